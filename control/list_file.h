@@ -1,0 +1,11 @@
+// Reading the list file inhalt.txt into the program state.
+#pragma once
+
+#include "control/program_state.h"
+
+inline constexpr char kListFileName[] = "inhalt.txt";
+
+// Reads inhalt.txt of the current directory, one entry per line, into
+// PresentationList and EntryCount. Lines past the 20th are not read. Every
+// failure ends the program with its report.
+void ReadPresentationList(ProgramState& state);

@@ -1,0 +1,63 @@
+// Folienreihenschaltwerk: picks and starts slide presentations with the four
+// buttons of a wireless presenter. main() is the outline of the run.
+#include <new>
+
+#include "control/key_dispatch.h"
+#include "control/list_file.h"
+#include "control/program_state.h"
+#include "screen/frame.h"
+#include "screen/number_display.h"
+#include "screen/status_line.h"
+#include "system/console.h"
+#include "system/cp437.h"
+#include "system/directory.h"
+#include "system/failure.h"
+#include "system/terminal.h"
+
+namespace {
+
+// Gives the terminal back also when the run leaves main by an unexpected
+// path; the regular ends restore it themselves.
+struct ConsoleGuard {
+  ConsoleGuard() { OpenConsole(); }
+  ~ConsoleGuard() { RestoreConsole(); }
+  ConsoleGuard(const ConsoleGuard&) = delete;
+  ConsoleGuard& operator=(const ConsoleGuard&) = delete;
+};
+
+[[noreturn]] void Run() {
+  ProgramState state;
+  LoadDigitGlyphs();
+  WorkingDirectory directory = QueryWorkingDirectory();
+  state.DriveNumber = directory.DriveNumber;
+  state.WorkingPath = std::move(directory.WorkingPath);
+  ReadPresentationList(state);
+  DrawFrame();
+  state.CurrentEntry = 1;
+  state.Running = true;
+
+  const Text kQuit = Cp437("Beenden");
+  const Text kStart = Cp437("Starten");
+  const Text kSelect = Cp437("Auswählen");
+  while (state.Running) {
+    ShowNumber(state.CurrentEntry);
+    ShowStatus(7, Entry(state, state.CurrentEntry));
+    ShowButtonLabels(kQuit, kStart, kSelect, kSelect);
+    ActOnKey(state, WaitForKey());
+  }
+
+  ClearScreen();
+  WriteLine(Cp437("Folienreihenschaltwerk beendet"));
+  EndProgram();
+}
+
+}  // namespace
+
+int main() {
+  ConsoleGuard console;
+  try {
+    Run();
+  } catch (const std::bad_alloc&) {
+    ReportRunTimeError(Failure::kOutOfTextSpace);
+  }
+}

@@ -1,0 +1,4 @@
+// Placeholder: being written.
+#include "screen/frame.h"
+#include <cstdlib>
+void DrawFrame() {}

@@ -1,0 +1,29 @@
+// Terminal input bytes to key strings with PC scan codes. Pure code with no
+// I/O: the POSIX terminal feeds it what it reads and tells it when the wait
+// for the rest of an escape sequence has run out.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "system/text.h"
+
+// How long a lone ESC waits for a following byte before it counts as Esc.
+inline constexpr int kEscapeTimeoutMilliseconds = 25;
+
+struct KeyDecoder {
+  std::string pending;  // bytes of an unfinished sequence or UTF-8 character
+};
+
+// Feeds |bytes| and appends every completed key string to |keys|, oldest
+// first. Unknown escape sequences are taken whole and yield no key.
+void FeedBytes(KeyDecoder& decoder, std::string_view bytes,
+               std::deque<Text>& keys);
+
+// True while bytes wait that only the timeout can finish.
+bool AwaitsTimeout(const KeyDecoder& decoder);
+
+// The timeout ran out: a lone ESC becomes the key 27, an unfinished
+// sequence is dropped.
+void ExpireTimeout(KeyDecoder& decoder, std::deque<Text>& keys);

@@ -1,0 +1,4 @@
+// Placeholder: being written.
+#include "system/process.h"
+#include <cstdlib>
+void RunCommandLine(const Text&, CallSite) {}

@@ -1,0 +1,35 @@
+// Turns what the terminal shows into what the console model holds, with as
+// few bytes as possible: cursor moves, colours and UTF-8 glyphs of the cells
+// that changed. Pure code; the POSIX terminal writes the result at once.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <string>
+
+#include "system/console_model.h"
+
+// What the terminal is believed to show.
+struct ShownScreen {
+  std::array<Cell, kScreenCells> cells{};
+  // Cells whose content on the terminal is unknown (a started command may
+  // have drawn there): written again as soon as the program touches them.
+  std::bitset<kScreenCells> stale;
+  bool known = false;      // false: nothing is known, the next render paints all
+  int cursor_row = 0;      // terminal cursor, 0 when unknown
+  int cursor_column = 0;
+  int attribute = -1;      // last SGR state sent, -1 when unknown
+};
+
+// Appends to |out| the bytes that bring the terminal from |shown| to |model|,
+// updates |shown| accordingly and clears the model's touched cells, clear
+// flag, scroll count and bells. A cleared model clears the whole terminal;
+// scrolls are sent as real scrolls of rows 1 to 24; bells as BEL. An unknown
+// |shown| repaints every cell. With |place_cursor| the cursor is left at the
+// model's write position (column 81 shows as column 80).
+void RenderDifference(ConsoleModel& model, ShownScreen& shown,
+                      bool place_cursor, std::string& out);
+
+// Marks every cell as possibly overwritten by someone else: the terminal
+// keeps its content, but cells the program writes later are always sent.
+void MarkShownStale(ShownScreen& shown);
