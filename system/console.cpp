@@ -1,11 +1,24 @@
-// Placeholder: being written.
 #include "system/console.h"
-#include <cstdlib>
-ConsoleModel& Console() { static ConsoleModel console; return console; }
+
+ConsoleModel& Console() {
+  static ConsoleModel console;
+  return console;
+}
+
 void ClearScreen() { ClearScreen(Console()); }
-void SetColor(std::optional<int> f, std::optional<int> b) { SetColor(Console(), f, b); }
-void LocateCursor(std::optional<int> r, std::optional<int> c) { LocateCursor(Console(), r, c); }
-void WriteText(std::string_view t) { WriteText(Console(), t); }
-void WriteLine(std::string_view t) { WriteLine(Console(), t); }
-void TabTo(std::int16_t c) { TabTo(Console(), c); }
-void WriteNumberLine(std::int16_t v) { WriteNumberLine(Console(), v); }
+
+void SetColor(std::optional<int> foreground, std::optional<int> background) {
+  SetColor(Console(), foreground, background);
+}
+
+void LocateCursor(std::optional<int> row, std::optional<int> column) {
+  LocateCursor(Console(), row, column);
+}
+
+void WriteText(std::string_view text) { WriteText(Console(), text); }
+
+void WriteLine(std::string_view text) { WriteLine(Console(), text); }
+
+void TabTo(std::int16_t column) { TabTo(Console(), column); }
+
+void WriteNumberLine(std::int16_t value) { WriteNumberLine(Console(), value); }

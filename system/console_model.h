@@ -25,8 +25,10 @@ struct Cell {
 
 struct ConsoleModel {
   std::array<Cell, kScreenCells> cells{};
-  // Cells written since the last render; the renderer writes these even where
-  // it believes the terminal already shows them (see screen_diff.h).
+  // Cells written or cleared since the last render. A scroll moves the bits
+  // with the cells (the renderer scrolls the terminal too) and touches the
+  // new blank row. Only touched cells are compared with what the terminal
+  // shows (see screen_diff.h).
   std::bitset<kScreenCells> touched;
   int foreground = 7;   // 0 to 31; 16 and more blink
   int background = 0;   // 0 to 15; shown modulo 8
@@ -41,8 +43,10 @@ struct ConsoleModel {
   bool cleared = false;
   int scrolls = 0;
   int bells = 0;
-  // What a standard output that is no terminal receives: printable bytes and
-  // CR LF for every line end. Drained by the platform layer.
+  // What a standard output that is no terminal receives: printable bytes,
+  // the blanks of tabs, CR LF for every line end and BEL for every bell (so
+  // the bells are counted in |bells| and written here). Drained by the
+  // platform layer.
   std::string transcript;
 };
 

@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "system/text.h"
-
-TEST(Text, LimitIsTheLongestText) { EXPECT_EQ(kMaxTextLength, 32767u); }
