@@ -1,7 +1,65 @@
-// Placeholder: being written.
 #include "screen/number_display.h"
-#include <cstdlib>
-namespace { DigitTable g_digits; }
-void LoadDigitGlyphs() {}
-const DigitTable& DigitGlyphs() { return g_digits; }
-void ShowNumber(int) {}
+
+#include <cstddef>
+#include <string_view>
+
+#include "system/console.h"
+#include "system/cp437.h"
+
+namespace {
+
+// One line per glyph row, top row first; in each, the cells of the digits 0
+// to 9 in order. Every cell is four wide, so a digit always overwrites the
+// whole cell of the one before it.
+constexpr std::string_view kGlyphRows[4] = {
+    R"("▄▀▀▄", " ▄█ ", "▄▀▀▄", "▄▀▀▄", " █  ", "█▀▀▀", "▄▀▀▄", "▀▀▀█", "▄▀▀▄", "▄▀▀▄")",
+    R"("█  █", "  █ ", "  ▄▀", "  ▄▀", "█   ", "█▄▄ ", "█▄▄ ", "  █ ", "▀▄▄▀", "█  █")",
+    R"("█  █", "  █ ", "▄▀  ", "   █", "█▄█▄", "   █", "█  █", " █  ", "█  █", " ▀▀█")",
+    R"("▀▄▄▀", "  █ ", "█▄▄▄", "▀▄▄▀", "  █ ", "▀▄▄▀", "▀▄▄▀", "█   ", "▀▄▄▀", "▀▄▄▀")",
+};
+
+constexpr int kTopRow = 6;
+constexpr int kUnitsColumn = 41;
+// The tens digit starts this many columns left of the units digit.
+constexpr int kPlaceStep = 5;
+
+DigitTable g_digit_glyphs;
+
+// Reads the quoted items of |line| in order into |row| of every digit; the
+// content between the quotes, blanks included, is the cell.
+void ReadGlyphRow(std::string_view line, int row) {
+  std::size_t position = 0;
+  for (auto& digit : g_digit_glyphs) {
+    const std::size_t open = line.find('"', position);
+    if (open == std::string_view::npos) return;
+    const std::size_t close = line.find('"', open + 1);
+    if (close == std::string_view::npos) return;
+    digit[row] = Text(line.substr(open + 1, close - open - 1));
+    position = close + 1;
+  }
+}
+
+}  // namespace
+
+void LoadDigitGlyphs() {
+  for (int row = 0; row < 4; ++row) {
+    ReadGlyphRow(Cp437(kGlyphRows[row]), row);
+  }
+}
+
+const DigitTable& DigitGlyphs() { return g_digit_glyphs; }
+
+void ShowNumber(int number) {
+  // The entry number is never negative; its magnitude keeps the index in
+  // the table should it ever be.
+  unsigned remaining = number < 0 ? 0u - static_cast<unsigned>(number)
+                                  : static_cast<unsigned>(number);
+  for (int place = 0; place < 2; ++place) {
+    const auto& glyph = g_digit_glyphs[remaining % 10];
+    for (int row = 0; row < 4; ++row) {
+      LocateCursor(kTopRow + row, kUnitsColumn - kPlaceStep * place);
+      WriteText(glyph[row]);
+    }
+    remaining /= 10;
+  }
+}
