@@ -1,0 +1,143 @@
+// A real terminal for the end-to-end tests: the program runs in the one pane
+// of an 80x25 tmux session on a tmux server of its own, in a temporary
+// directory of its own, so sessions never meet a user's tmux or each other
+// and can run in parallel. Tests send keys, read the screen, the cursor and
+// the bells, and wait by polling until what they expect shows up.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The cursor as tmux sees it; row and column count from 1.
+struct TerminalCursor {
+  int row = 0;
+  int column = 0;
+  bool visible = false;
+};
+
+// One program run in a private tmux server. Construction makes the
+// directories; Start() starts the server and the program; destruction kills
+// the server with everything in the pane and removes the directories.
+class TmuxSession {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  // How long waiting for the program may take before a test gives up. Far
+  // above what a loaded machine needs; a passing test never waits this long.
+  static constexpr std::chrono::milliseconds kPatience{10000};
+
+  // Makes a fresh temporary directory holding the program's working
+  // directory (empty) and a directory for TEMP. Sets the environment the
+  // program gets: PATH, HOME, TERM=xterm-256color, TEMP and PWD.
+  TmuxSession();
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // The directory the program starts in, where inhalt.txt belongs.
+  const std::filesystem::path& WorkDirectory() const { return work_; }
+  // The directory TEMP names unless a test sets TEMP itself.
+  const std::filesystem::path& TempDirectory() const { return temp_; }
+
+  // Writes |bytes| to |relative| under WorkDirectory(), making the
+  // directories on the way.
+  void WriteFile(const std::string& relative, const std::string& bytes) const;
+  // Writes the list file inhalt.txt.
+  void WriteListFile(const std::string& bytes) const;
+  // The bytes of |path| (relative paths under WorkDirectory()); nullopt when
+  // it cannot be read.
+  std::optional<std::string> ReadFile(const std::filesystem::path& path) const;
+
+  // Sets, or with Unset removes, a variable of the program's environment.
+  // Only before Start().
+  void SetEnvironment(const std::string& name, const std::string& value);
+  void UnsetEnvironment(const std::string& name);
+
+  // Starts the server, the session and in its pane |command|, a sh command
+  // line run in WorkDirectory() in which "$FOLIENREIHE" names the program.
+  // Around the command the pane records `stty -a` before and after and the
+  // command's exit status; then the pane stays open, so its last screen can
+  // still be read. Fails the test (and returns false) when tmux cannot start.
+  bool Start(const std::string& command = "\"$FOLIENREIHE\"");
+
+  // Sends tmux key names ("NPage", "PPage", "F5", "Escape", "Enter", "a").
+  void SendKeys(const std::vector<std::string>& keys) const;
+  // Sends |text| as it stands, each character its own key.
+  void SendText(const std::string& text) const;
+  // Sends raw bytes, unparsed by tmux: what a terminal of another family
+  // would send.
+  void SendBytes(const std::string& bytes) const;
+
+  // The visible screen: exactly kRows lines, each ended by '\n', UTF-8,
+  // blanks at the end of a line left out.
+  std::string Screen() const;
+  // The visible rows as Screen() gives them.
+  std::vector<std::string> Rows() const;
+  // The visible screen with the SGR sequences tmux keeps (capture-pane -e).
+  std::string ScreenWithColours() const;
+  // The foreground colour of every cell as a hex digit per cell, kRows rows
+  // of kColumns characters ('7' for the terminal's default colour), read
+  // from ScreenWithColours().
+  std::vector<std::string> Colours() const;
+  // The cursor now.
+  TerminalCursor Cursor() const;
+  // How many bells the pane has rung. Bells close together may count once.
+  int BellCount() const;
+
+  // The exit status of the command; nullopt while it runs.
+  std::optional<int> ExitStatus() const;
+  // `stty -a` of the pane's terminal right before and right after the
+  // command; empty until recorded.
+  std::string SttyBefore() const;
+  std::string SttyAfter() const;
+
+  // Polls |done| until it holds or |limit| passes; returns its last answer.
+  bool WaitUntil(const std::function<bool()>& done,
+                 std::chrono::milliseconds limit = kPatience) const;
+  // Waits until the screen contains |text| (UTF-8).
+  bool WaitForText(const std::string& text) const;
+  // Waits until the screen no longer contains |text|.
+  bool WaitForTextGone(const std::string& text) const;
+  // Waits until the screen differs from |screen|.
+  bool WaitForChange(const std::string& screen) const;
+  // Waits until BellCount() exceeds |count|.
+  bool WaitForBell(int count) const;
+  // Waits until the command has ended and its status is recorded.
+  bool WaitForExit() const;
+  // Waits |quiet|, a short time, and tells whether the screen still equals
+  // |screen|: the only fixed wait, for proving that nothing happens.
+  bool StaysUnchanged(const std::string& screen,
+                      std::chrono::milliseconds quiet =
+                          std::chrono::milliseconds(300)) const;
+
+  // The last tmux error output, for failure messages.
+  const std::string& LastError() const { return last_error_; }
+
+ private:
+  // Runs tmux with |arguments| on this session's server; returns its
+  // standard output, or nullopt when it failed.
+  std::optional<std::string> Tmux(const std::vector<std::string>& arguments,
+                                  bool report_failure = true) const;
+  std::string Control(const std::string& name) const;
+
+  std::filesystem::path root_;
+  std::filesystem::path work_;
+  std::filesystem::path temp_;
+  std::filesystem::path control_;
+  std::string server_name_;
+  std::map<std::string, std::string> environment_;
+  bool started_ = false;
+  mutable std::string last_error_;
+};
+
+// The cells |first| to |last| (counted from 1) of the UTF-8 screen row |row|,
+// one code point per cell, padded with blanks.
+std::string CellsOf(const std::string& row, int first, int last);
+
+// The file |relative| of the source tree, read whole; empty when missing.
+std::string SourceFile(const std::string& relative);
