@@ -25,11 +25,17 @@ struct ShownScreen {
 // updates |shown| accordingly and clears the model's touched cells, clear
 // flag, scroll count and bells. A cleared model clears the whole terminal;
 // scrolls are sent as real scrolls of rows 1 to 24; bells as BEL. An unknown
-// |shown| repaints every cell. With |place_cursor| the cursor is left at the
-// model's write position (column 81 shows as column 80).
+// |shown| repaints every cell. A cell is written when the model touched it
+// and the terminal shows something else, or may (stale). With |place_cursor|
+// the cursor is left at the model's write position (column 81 shows as
+// column 80). No byte of a cell reaches the terminal as a control character,
+// and the last cell is written without scrolling the terminal.
 void RenderDifference(ConsoleModel& model, ShownScreen& shown,
                       bool place_cursor, std::string& out);
 
-// Marks every cell as possibly overwritten by someone else: the terminal
-// keeps its content, but cells the program writes later are always sent.
+// Marks every cell as possibly overwritten by someone else (at the start, and
+// after a started command): the terminal keeps its content, but cells the
+// program writes later are always sent. The cursor and the colours of the
+// terminal count as unknown; |shown| counts as known, so no full repaint
+// follows.
 void MarkShownStale(ShownScreen& shown);

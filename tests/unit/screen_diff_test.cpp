@@ -1,0 +1,506 @@
+#include "system/screen_diff.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "system/console_model.h"
+#include "system/cp437.h"
+
+namespace {
+
+// A terminal of 25 rows by 80 columns that understands the sequences the
+// renderer may send; anything else fails the test. It counts the cells
+// written and the bells, and scrolls where a real terminal would.
+class FakeTerminal {
+ public:
+  struct Glyph {
+    char32_t code_point = U' ';
+    int attribute = 0x07;
+    bool operator==(const Glyph&) const = default;
+  };
+
+  FakeTerminal() : cells_(kScreenCells) {}
+
+  void Feed(const std::string& bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+      const auto byte = static_cast<unsigned char>(bytes[pos]);
+      if (byte == 0x1b) {
+        pos = Escape(bytes, pos);
+      } else if (byte == '\n') {
+        LineFeed();
+        ++pos;
+      } else if (byte == '\a') {
+        ++bells;
+        ++pos;
+      } else if (byte < 32 || byte == 127) {
+        ADD_FAILURE() << "control byte " << static_cast<int>(byte);
+        ++pos;
+      } else {
+        Print(DecodeUtf8(bytes, pos));
+      }
+    }
+  }
+
+  Glyph& At(int row, int column) { return cells_[CellIndex(row, column)]; }
+
+  int writes = 0;
+  int bells = 0;
+  int screen_scrolls = 0;  // scrolls of the whole screen: never wanted
+  int row = 1;
+  int column = 1;
+
+ private:
+  static char32_t DecodeUtf8(const std::string& bytes, std::size_t& pos) {
+    const auto lead = static_cast<unsigned char>(bytes[pos++]);
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t code_point = lead & (0x7F >> extra);
+    while (extra-- > 0 && pos < bytes.size()) {
+      code_point = (code_point << 6) | (bytes[pos++] & 0x3F);
+    }
+    return code_point;
+  }
+
+  std::size_t Escape(const std::string& bytes, std::size_t pos) {
+    if (bytes.compare(pos, 2, "\x1b[") != 0) {
+      ADD_FAILURE() << "ESC without [";
+      return pos + 1;
+    }
+    pos += 2;
+    std::vector<int> parameters;
+    std::string number;
+    while (pos < bytes.size() && (std::isdigit(bytes[pos]) || bytes[pos] == ';')) {
+      if (bytes[pos] == ';') {
+        parameters.push_back(number.empty() ? 0 : std::stoi(number));
+        number.clear();
+      } else {
+        number += bytes[pos];
+      }
+      ++pos;
+    }
+    if (!number.empty() || !parameters.empty()) {
+      parameters.push_back(number.empty() ? 0 : std::stoi(number));
+    }
+    if (pos >= bytes.size()) {
+      ADD_FAILURE() << "sequence cut short";
+      return pos;
+    }
+    Control(bytes[pos], parameters);
+    return pos + 1;
+  }
+
+  static int Parameter(const std::vector<int>& p, std::size_t i, int fallback) {
+    return i < p.size() && p[i] != 0 ? p[i] : fallback;
+  }
+
+  void Control(char final_byte, const std::vector<int>& p) {
+    const int n = Parameter(p, 0, 1);
+    switch (final_byte) {
+      case 'H':
+        Place(n, Parameter(p, 1, 1));
+        break;
+      case 'A': Place(row - n, column); break;
+      case 'B': Place(row + n, column); break;
+      case 'C': Place(row, column + n); break;
+      case 'D': Place(row, column - n); break;
+      case 'G': Place(row, n); break;
+      case 'J':
+        ASSERT_EQ(Parameter(p, 0, 0), 2);
+        std::fill(cells_.begin(), cells_.end(), Glyph{U' ', attribute_});
+        break;
+      case 'r':
+        top_ = Parameter(p, 0, 1);
+        bottom_ = Parameter(p, 1, kScreenRows);
+        Place(1, 1);
+        break;
+      case 'm':
+        Colours(p.empty() ? std::vector<int>{0} : p);
+        break;
+      default:
+        ADD_FAILURE() << "unknown sequence " << final_byte;
+    }
+  }
+
+  void Colours(const std::vector<int>& codes) {
+    constexpr int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (const int code : codes) {
+      if (code == 0) {
+        attribute_ = 0x07;
+      } else if (code == 5) {
+        attribute_ |= 0x80;
+      } else if (code == 25) {
+        attribute_ &= ~0x80;
+      } else if (code >= 30 && code <= 37) {
+        attribute_ = (attribute_ & ~0x0F) | kPc[code - 30];
+      } else if (code >= 90 && code <= 97) {
+        attribute_ = (attribute_ & ~0x0F) | (kPc[code - 90] + 8);
+      } else if (code >= 40 && code <= 47) {
+        attribute_ = (attribute_ & ~0x70) | (kPc[code - 40] << 4);
+      } else {
+        ADD_FAILURE() << "unknown SGR " << code;
+      }
+    }
+  }
+
+  void Place(int r, int c) {
+    row = std::clamp(r, 1, kScreenRows);
+    column = std::clamp(c, 1, kScreenColumns);
+    pending_wrap_ = false;
+  }
+
+  void LineFeed() {
+    pending_wrap_ = false;
+    if (row == bottom_) {
+      ScrollUp(top_, bottom_);
+    } else if (row < kScreenRows) {
+      ++row;
+    }
+  }
+
+  void ScrollUp(int top, int bottom) {
+    if (top == 1 && bottom == kScreenRows) ++screen_scrolls;
+    std::copy(cells_.begin() + CellIndex(top + 1, 1),
+              cells_.begin() + CellIndex(bottom + 1, 1),
+              cells_.begin() + CellIndex(top, 1));
+    std::fill(cells_.begin() + CellIndex(bottom, 1),
+              cells_.begin() + CellIndex(bottom + 1, 1),
+              Glyph{U' ', attribute_});
+  }
+
+  void Print(char32_t code_point) {
+    if (pending_wrap_) {
+      column = 1;
+      LineFeed();
+    }
+    At(row, column) = Glyph{code_point, attribute_};
+    ++writes;
+    if (column == kScreenColumns) {
+      pending_wrap_ = true;
+    } else {
+      ++column;
+    }
+  }
+
+  std::vector<Glyph> cells_;
+  int attribute_ = 0x07;
+  int top_ = 1;
+  int bottom_ = kScreenRows;
+  bool pending_wrap_ = false;
+};
+
+class ScreenDiffTest : public testing::Test {
+ protected:
+  // Renders, feeds the bytes to the terminal and returns them.
+  std::string Render(bool place_cursor = false) {
+    std::string out;
+    RenderDifference(model_, shown_, place_cursor, out);
+    terminal_.writes = 0;
+    terminal_.Feed(out);
+    return out;
+  }
+
+  void ExpectTerminalShowsModel() {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        const Cell& cell = CellAt(model_, row, column);
+        ASSERT_EQ(terminal_.At(row, column),
+                  (FakeTerminal::Glyph{GlyphOf(cell.character),
+                                       cell.attribute}))
+            << row << "," << column;
+      }
+    }
+  }
+
+  // A first render of a screen full of text, after which the terminal and
+  // the model agree.
+  void PaintLetters() {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      LocateCursor(model_, row, 1);
+      WriteText(model_, std::string(kScreenColumns - 1,
+                                    static_cast<char>('a' + row - 1)));
+    }
+    Render();
+    ExpectTerminalShowsModel();
+  }
+
+  ConsoleModel model_;
+  ShownScreen shown_;
+  FakeTerminal terminal_;
+};
+
+TEST_F(ScreenDiffTest, UnknownTerminalGetsEveryCell) {
+  LocateCursor(model_, 3, 3);
+  WriteText(model_, "Hallo");
+  Render();
+  EXPECT_EQ(terminal_.writes, kScreenCells);
+  EXPECT_EQ(terminal_.screen_scrolls, 0);
+  ExpectTerminalShowsModel();
+  EXPECT_TRUE(model_.touched.none());
+  EXPECT_TRUE(shown_.known);
+}
+
+TEST_F(ScreenDiffTest, OnlyChangedCellsAreSent) {
+  PaintLetters();
+  LocateCursor(model_, 2, 10);
+  WriteText(model_, "X");
+  LocateCursor(model_, 9, 1);
+  WriteText(model_, "Y");
+  LocateCursor(model_, 25, 80);
+  WriteText(model_, "Z");
+  Render();
+  EXPECT_EQ(terminal_.writes, 3);
+  ExpectTerminalShowsModel();
+  EXPECT_EQ(Render(), "");
+}
+
+TEST_F(ScreenDiffTest, CellWrittenWithItsOwnContentIsNotSent) {
+  PaintLetters();
+  LocateCursor(model_, 4, 1);
+  WriteText(model_, "ddd");
+  EXPECT_EQ(Render(), "");
+}
+
+TEST_F(ScreenDiffTest, ExactBytesForOneColouredCell) {
+  PaintLetters();
+  LocateCursor(model_, 5, 5);
+  SetColor(model_, 14);
+  WriteText(model_, "X");
+  EXPECT_EQ(Render(), "\x1b[5;5H\x1b[93mX");
+}
+
+struct SgrCase {
+  int foreground;
+  int background;
+  const char* sequence;
+};
+
+class SgrTest : public ScreenDiffTest,
+                public testing::WithParamInterface<SgrCase> {};
+
+TEST_P(SgrTest, OnlyTheChangedPartsAreSent) {
+  PaintLetters();
+  LocateCursor(model_, 1, 1);
+  SetColor(model_, GetParam().foreground, GetParam().background);
+  WriteText(model_, "X");
+  EXPECT_EQ(Render(), std::string("\x1b[H") + GetParam().sequence + "X");
+  ExpectTerminalShowsModel();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, SgrTest,
+    testing::Values(SgrCase{3, 0, "\x1b[36m"}, SgrCase{4, 0, "\x1b[31m"},
+                    SgrCase{10, 0, "\x1b[92m"}, SgrCase{12, 0, "\x1b[91m"},
+                    SgrCase{7, 1, "\x1b[44m"}, SgrCase{7, 9, "\x1b[44m"},
+                    SgrCase{23, 0, "\x1b[5m"}, SgrCase{30, 6, "\x1b[93;43;5m"},
+                    SgrCase{0, 0, "\x1b[30m"}));
+
+TEST_F(ScreenDiffTest, BlinkOffUsesTheShorterReset) {
+  SetColor(model_, 19, 2);
+  ClearScreen(model_);
+  Render();
+  LocateCursor(model_, 1, 1);
+  SetColor(model_, 12, 5);
+  WriteText(model_, "X");
+  EXPECT_EQ(Render(), "\x1b[0;91;45mX");  // the clear left the cursor home
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(ScreenDiffTest, NeighbouringCellsNeedNoMove) {
+  PaintLetters();
+  LocateCursor(model_, 7, 20);
+  WriteText(model_, "AB");
+  LocateCursor(model_, 7, 23);  // one unchanged cell between
+  WriteText(model_, "C");
+  LocateCursor(model_, 7, 40);  // a longer gap is skipped
+  WriteText(model_, "D");
+  EXPECT_EQ(Render(), "\x1b[7;20HABgC\x1b[16CD");
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(ScreenDiffTest, CellBelowIsReachedWithAShortMove) {
+  PaintLetters();
+  LocateCursor(model_, 7, 20);
+  WriteText(model_, "A");
+  LocateCursor(model_, 8, 21);
+  WriteText(model_, "B");
+  LocateCursor(model_, 9, 1);
+  WriteText(model_, "C");
+  EXPECT_EQ(Render(), "\x1b[7;20HA\x1b[BB\x1b[9HC");
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(ScreenDiffTest, StaleCellIsSentWhenTouchedEvenIfEqual) {
+  PaintLetters();
+  MarkShownStale(shown_);
+  terminal_.At(3, 1) = {U'Q', 0x07};   // a command drew there
+  terminal_.At(3, 2) = {U'Q', 0x07};
+  LocateCursor(model_, 3, 1);
+  WriteText(model_, "c");              // what the model already holds
+  Render();
+  EXPECT_EQ(terminal_.writes, 1);
+  EXPECT_EQ(terminal_.At(3, 1).code_point, U'c');
+  EXPECT_EQ(terminal_.At(3, 2).code_point, U'Q');  // untouched: left alone
+  LocateCursor(model_, 3, 1);
+  WriteText(model_, "c");
+  EXPECT_EQ(Render(), "");  // no longer stale
+}
+
+TEST_F(ScreenDiffTest, StaleTerminalGetsColoursAndCursorAnew) {
+  PaintLetters();
+  MarkShownStale(shown_);
+  LocateCursor(model_, 2, 2);
+  WriteText(model_, "b");
+  EXPECT_EQ(Render(), "\x1b[2;2H\x1b[0;37;40mb");
+}
+
+TEST_F(ScreenDiffTest, ClearClearsTheWholeTerminalFirst) {
+  PaintLetters();
+  SetColor(model_, 7, 0);
+  ClearScreen(model_);
+  SetColor(model_, 14);
+  LocateCursor(model_, 2, 3);
+  WriteText(model_, "Hallo");
+  SetColor(model_, 7);
+  const std::string out = Render();
+  EXPECT_EQ(out.rfind("\x1b[H\x1b[2J", 0), 0u) << out;
+  EXPECT_EQ(terminal_.writes, 5);
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(ScreenDiffTest, ClearOfAnUnknownTerminalSendsOnlyWhatIsNotBlank) {
+  ClearScreen(model_);
+  WriteText(model_, "ab");
+  Render();
+  EXPECT_EQ(terminal_.writes, 2);
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(ScreenDiffTest, ScrollsAreSentAsScrollsOfRows1To24) {
+  PaintLetters();
+  LocateCursor(model_, 24, 1);
+  WriteLine(model_, "1");
+  WriteLine(model_, "2");
+  WriteText(model_, "3");
+  const std::string out = Render();
+  EXPECT_NE(out.find("\x1b[1;24r\x1b[24H\n\n\x1b[r"), std::string::npos) << out;
+  EXPECT_EQ(terminal_.writes, 3);
+  EXPECT_EQ(terminal_.screen_scrolls, 0);
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(ScreenDiffTest, MoreScrollsThanRowsLeaveRow25) {
+  PaintLetters();
+  LocateCursor(model_, 24, 1);
+  for (int i = 0; i < 30; ++i) WriteLine(model_, std::to_string(i));
+  Render();
+  ExpectTerminalShowsModel();
+  EXPECT_EQ(terminal_.At(25, 1).code_point, U'y');
+}
+
+TEST_F(ScreenDiffTest, StaleCellsMoveWithTheScroll) {
+  PaintLetters();
+  MarkShownStale(shown_);
+  terminal_.At(10, 1) = {U'Q', 0x07};
+  Render();
+  LocateCursor(model_, 24, 1);
+  LineEnd(model_);
+  LocateCursor(model_, 9, 1);
+  WriteText(model_, "j");  // where the Q is now, equal to the model
+  Render();
+  EXPECT_EQ(terminal_.At(9, 1).code_point, U'j');
+  EXPECT_EQ(terminal_.writes, 1);
+}
+
+TEST_F(ScreenDiffTest, BellsAreSent) {
+  PaintLetters();
+  LocateCursor(model_, 1, 1);
+  WriteText(model_, "\a\a");
+  EXPECT_EQ(Render(), "\a\a");
+  EXPECT_EQ(terminal_.bells, 2);
+  EXPECT_EQ(model_.bells, 0);
+}
+
+TEST_F(ScreenDiffTest, ControlBytesInCellsBecomeGlyphs) {
+  Render();
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte != 7 && byte != 9 && byte != 10 && byte != 11 && byte != 12 &&
+        byte != 13 && (byte < 28 || byte > 31)) {
+      all.push_back(static_cast<char>(byte));
+    }
+  }
+  LocateCursor(model_, 1, 1);
+  WriteText(model_, all);
+  const std::string out = Render();
+  EXPECT_NE(out.find("\xE2\x86\x90"), std::string::npos);  // 27 as U+2190
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(ScreenDiffTest, LastCellDoesNotScrollTheTerminal) {
+  PaintLetters();
+  LocateCursor(model_, 25, 79);
+  WriteText(model_, "YZ");
+  const std::string out = Render(/*place_cursor=*/true);
+  EXPECT_EQ(out, "\x1b[25;79HYZ\x1b[25;80H");
+  EXPECT_EQ(terminal_.screen_scrolls, 0);
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(ScreenDiffTest, CursorIsPlacedAtTheWritePosition) {
+  PaintLetters();
+  LocateCursor(model_, 6, 1);
+  WriteText(model_, "ab");
+  EXPECT_EQ(Render(/*place_cursor=*/true), "\x1b[6Hab");
+  EXPECT_EQ(terminal_.row, 6);
+  EXPECT_EQ(terminal_.column, 3);
+  LocateCursor(model_, 22, 1);
+  EXPECT_EQ(Render(/*place_cursor=*/true), "\x1b[22H");
+  EXPECT_EQ(Render(/*place_cursor=*/true), "");
+}
+
+// Whatever the model does between renders, the terminal ends up showing it.
+TEST_F(ScreenDiffTest, TerminalFollowsRandomWork) {
+  std::mt19937 random(437);
+  const auto pick = [&random](int low, int high) {
+    return static_cast<int>(random() % static_cast<unsigned>(high - low + 1)) +
+           low;
+  };
+  for (int step = 0; step < 400; ++step) {
+    switch (pick(0, 9)) {
+      case 0:
+        if (pick(0, 9) == 0) ClearScreen(model_);
+        break;
+      case 1:
+        SetColor(model_, pick(0, 31), pick(0, 15));
+        break;
+      case 2:
+        LocateCursor(model_, pick(1, 25), pick(1, 80));
+        break;
+      case 3:
+        LineEnd(model_);
+        break;
+      case 4:
+        if (pick(0, 4) == 0) MarkShownStale(shown_);
+        break;
+      default: {
+        std::string text;
+        for (int i = pick(0, 100); i > 0; --i) {
+          text.push_back(static_cast<char>(pick(0, 255)));
+        }
+        WriteText(model_, text);
+      }
+    }
+    if (pick(0, 2) == 0) {
+      Render(pick(0, 1) == 1);
+      EXPECT_EQ(terminal_.screen_scrolls, 0);
+      ExpectTerminalShowsModel();
+    }
+  }
+}
+
+}  // namespace
