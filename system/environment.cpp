@@ -1,4 +1,15 @@
-// Placeholder: being written.
 #include "system/environment.h"
+
 #include <cstdlib>
-Text GetEnvironmentValue(const Text&, CallSite) { return {}; }
+
+#include "system/failure.h"
+
+Text GetEnvironmentValue(const Text& name, CallSite at) {
+  if (name.empty() || name.find_first_of(" =") != Text::npos) {
+    ReportRunTimeError(Failure::kIllegalFunctionCall, at);
+  }
+  // No entry can match a name that holds a zero byte; getenv would cut it.
+  if (name.find('\0') != Text::npos) return {};
+  const char* value = std::getenv(name.c_str());
+  return value == nullptr ? Text() : Text(value);
+}
