@@ -1,0 +1,46 @@
+#include "system/line_reader.h"
+
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kEndOfFileMark = '\x1A';
+
+}  // namespace
+
+std::optional<char> LineReader::Peek() {
+  if (ended_) return std::nullopt;
+  if (next_ == end_) {
+    next_ = 0;
+    end_ = source_(buffer_.data(), buffer_.size());
+    if (end_ == 0) {
+      ended_ = true;
+      return std::nullopt;
+    }
+  }
+  if (buffer_[next_] == kEndOfFileMark) {
+    // Nothing behind the mark belongs to the file.
+    ended_ = true;
+    return std::nullopt;
+  }
+  return buffer_[next_];
+}
+
+bool LineReader::AtEnd() { return !Peek().has_value(); }
+
+std::optional<Text> LineReader::ReadLine() {
+  Text line;
+  for (std::optional<char> byte = Peek(); byte; byte = Peek()) {
+    ++next_;
+    // A CR right behind a stored LF is an ordinary byte too.
+    const bool after_line_feed = !line.empty() && line.back() == kLineFeed;
+    if (*byte == kCarriageReturn && !after_line_feed) {
+      if (Peek() == kLineFeed) ++next_;
+      return line;
+    }
+    if (*byte == '\0') continue;
+    if (line.size() == kMaxTextLength) return std::nullopt;
+    line.push_back(*byte);
+  }
+  return line;
+}
