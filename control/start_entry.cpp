@@ -1,6 +1,72 @@
-// Placeholder: being written.
 #include "control/start_entry.h"
-#include <cstdlib>
-Text DirectoryText(int, const Text&) { return {}; }
-Expansion ExpandPlaceholders(const Text& e, int, const Text&) { return {{}, e}; }
-void StartPresentation(const Text&, int, const Text&) {}
+
+#include <string_view>
+
+#include "system/environment.h"
+#include "system/files.h"
+#include "system/process.h"
+
+namespace {
+
+constexpr std::string_view kBatchName = "\\~zeig_pr.bat";
+
+// TEMP is looked up afresh at every use and never kept.
+Text Temp() { return GetEnvironmentValue("TEMP"); }
+
+Text BatchPath() {
+  Text path = Temp();
+  AppendText(path, kBatchName);
+  return path;
+}
+
+}  // namespace
+
+Text DirectoryText(int drive_number, const Text& working_path) {
+  Text directory(1, static_cast<char>('A' + drive_number));
+  AppendText(directory, ":\\");
+  AppendText(directory, working_path);
+  return directory;
+}
+
+Expansion ExpandPlaceholders(const Text& entry, int drive_number,
+                             const Text& working_path) {
+  const Text directory = DirectoryText(drive_number, working_path);
+  const std::string_view placeholder = kPlaceholder;
+  Expansion result;
+  std::size_t scan = 0;
+  // Only the entry is searched, so a placeholder that the directory brings
+  // in stays as it is.
+  for (std::size_t found = entry.find(placeholder, scan);
+       found != Text::npos; found = entry.find(placeholder, scan)) {
+    AppendText(result.command,
+               std::string_view(entry).substr(scan, found - scan));
+    AppendText(result.command, directory);
+    scan = found + placeholder.size();
+  }
+  result.rest = scan < entry.size() ? entry.substr(scan) : Text();
+  return result;
+}
+
+void StartPresentation(const Text& entry, int drive_number,
+                       const Text& working_path) {
+  const Expansion expansion =
+      ExpandPlaceholders(entry, drive_number, working_path);
+
+  OpenForWriting(BatchPath());
+  Text line = "@";
+  AppendText(line, expansion.command);
+  AppendText(line, expansion.rest);
+  AppendText(line, " >");
+  AppendText(line, Temp());
+  AppendText(line, "\\~OUT.TXT 2>");
+  AppendText(line, Temp());
+  AppendText(line, "\\~ERR.TXT");
+  WriteTextLine(line);
+  CloseFile();
+
+  Text command_line = "cmd /c ";
+  AppendText(command_line, BatchPath());
+  RunCommandLine(command_line);
+
+  DeleteFile(BatchPath());
+}

@@ -1,4 +1,260 @@
-// Placeholder: being written.
+// RunCommandLine on POSIX. No cmd exists here, so the child process is a
+// small command processor of its own: it reads the batch file and runs each
+// line through /bin/sh -c with the line's redirections in place.
 #include "system/process.h"
-#include <cstdlib>
-void RunCommandLine(const Text&, CallSite) {}
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/batch_line.h"
+#include "system/dos_path.h"
+#include "system/failure.h"
+#include "system/terminal.h"
+
+namespace {
+
+constexpr std::size_t kMaxCommandLine = 124;
+constexpr std::string_view kInterpreterCall = "cmd /c ";
+
+constexpr char kBatchNotFound[] = "Die Stapeldatei wurde nicht gefunden.";
+constexpr char kAccessDenied[] = "Zugriff verweigert.";
+constexpr char kNoSuchPath[] =
+    "Das System kann den angegebenen Pfad nicht finden.";
+
+// What the child could not do, sent through the report pipe: an errno.
+using StartError = int;
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void SayOnStderr(std::string_view message) {
+  std::string line(message);
+  line += '\n';
+  WriteAll(STDERR_FILENO, line);
+}
+
+void ReportStartError(int report_fd, StartError error) {
+  WriteAll(report_fd,
+           std::string_view(reinterpret_cast<const char*>(&error),
+                            sizeof error));
+}
+
+// The launcher's handlers would restore its terminal and ignored
+// dispositions survive exec, so the command starts from the defaults.
+void ResetSignals() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (signal_number == SIGKILL || signal_number == SIGSTOP) continue;
+    sigaction(signal_number, &action, nullptr);  // fails for reserved ones
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+void SetInterruptKeysIgnored(bool ignored) {
+  signal(SIGINT, ignored ? SIG_IGN : SIG_DFL);
+  signal(SIGQUIT, ignored ? SIG_IGN : SIG_DFL);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string contents;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    contents.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return contents;
+}
+
+// Lines end at LF; a CR in front of it belongs to the line end. Empty
+// lines do nothing.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty()) lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// Opens |path| as a redirection target onto |target_fd|; on failure returns
+// the message that says why. The output may lie in a shared directory: no
+// symbolic link is followed, a file that another user owns is neither
+// emptied nor written, a FIFO without reader does not block, and a new file
+// is readable by its owner only.
+const char* Redirect(const std::string& path, int target_fd) {
+  const int fd = open(path.c_str(),
+                      O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                      0600);
+  if (fd < 0) {
+    return errno == ENOENT || errno == ENOTDIR ? kNoSuchPath : kAccessDenied;
+  }
+  struct stat status {};
+  bool usable = fstat(fd, &status) == 0;
+  if (usable && S_ISREG(status.st_mode)) {
+    usable = status.st_uid == geteuid() && ftruncate(fd, 0) == 0;
+  }
+  if (usable) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    usable = dup2(fd, target_fd) >= 0;
+  }
+  close(fd);
+  return usable ? nullptr : kAccessDenied;
+}
+
+// Runs one parsed line in this process: redirections, then /bin/sh -c. A
+// shell that cannot be started is reported through |report_fd|.
+[[noreturn]] void ExecLine(const BatchLine& line, int report_fd) {
+  const char* refusal = nullptr;
+  if (line.stdout_target) refusal = Redirect(*line.stdout_target, STDOUT_FILENO);
+  if (!refusal && line.stderr_target) {
+    refusal = Redirect(*line.stderr_target, STDERR_FILENO);
+  }
+  if (refusal) {
+    SayOnStderr(refusal);
+    _exit(1);
+  }
+  execl("/bin/sh", "sh", "-c", line.shell_command.c_str(),
+        static_cast<char*>(nullptr));
+  ReportStartError(report_fd, errno);
+  _exit(127);
+}
+
+void WaitForChild(pid_t child, int* status) {
+  while (waitpid(child, status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Runs a line that others follow: in a child of its own, waited for.
+// Returns false when the batch is to stop.
+bool RunLineAndWait(const BatchLine& line, int report_fd) {
+  const pid_t child = fork();
+  if (child < 0) {
+    ReportStartError(report_fd, errno);
+    return false;
+  }
+  if (child == 0) ExecLine(line, report_fd);
+  // While the processor waits, the keys belong to the command.
+  SetInterruptKeysIgnored(true);
+  int status = 0;
+  WaitForChild(child, &status);
+  SetInterruptKeysIgnored(false);
+  // Ctrl+C ends the whole batch, as the answer yes to cmd's question would.
+  return !(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+}
+
+// The child process: the command processor for the batch file |batch_path|.
+[[noreturn]] void ProcessBatchFile(const std::optional<std::string>& batch_path,
+                                   int report_fd) {
+  ResetSignals();
+  const std::optional<std::string> contents =
+      batch_path ? ReadWholeFile(*batch_path) : std::nullopt;
+  if (!contents) {
+    SayOnStderr(kBatchNotFound);
+    _exit(1);
+  }
+  const std::vector<std::string_view> lines = SplitLines(*contents);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const BatchLine line = ParseBatchLine(lines[i]);
+    if (!line.echo_off) WriteAll(STDOUT_FILENO, std::string(lines[i]) + "\n");
+    if (!line.error.empty()) {
+      SayOnStderr(line.error);
+      continue;
+    }
+    if (i + 1 == lines.size()) ExecLine(line, report_fd);
+    if (!RunLineAndWait(line, report_fd)) break;
+  }
+  _exit(0);
+}
+
+// Reads what the child reports until every copy of the pipe's write end is
+// gone: closed by exec, or by the end of the processes holding it.
+std::optional<StartError> ReadStartError(int report_fd) {
+  std::optional<StartError> first;
+  StartError error = 0;
+  for (;;) {
+    const ssize_t got = read(report_fd, &error, sizeof error);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    if (got == static_cast<ssize_t>(sizeof error) && !first) first = error;
+  }
+  return first;
+}
+
+Failure FailureOfStartError(StartError error) {
+  return error == ENOMEM || error == EAGAIN ? Failure::kOutOfMemory
+                                            : Failure::kIllegalFunctionCall;
+}
+
+}  // namespace
+
+void RunCommandLine(const Text& command_line, CallSite at) {
+  if (command_line.size() > kMaxCommandLine ||
+      !std::string_view(command_line).starts_with(kInterpreterCall)) {
+    ReportRunTimeError(Failure::kIllegalFunctionCall, at);
+  }
+  const std::optional<std::string> batch_path =
+      HostPathOf(std::string_view(command_line).substr(kInterpreterCall.size()));
+
+  // The write end closes at the exec of the shell, so a report can only
+  // mean that no shell started.
+  int report_pipe[2];
+  if (pipe(report_pipe) != 0) {
+    ReportRunTimeError(FailureOfStartError(errno), at);
+  }
+  fcntl(report_pipe[0], F_SETFD, FD_CLOEXEC);
+  fcntl(report_pipe[1], F_SETFD, FD_CLOEXEC);
+  HandConsoleToCommand();
+  // No handler of the program may run in the child before it has reset them.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  sigprocmask(SIG_SETMASK, &all, &before);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(report_pipe[0]);
+    ProcessBatchFile(batch_path, report_pipe[1]);
+  }
+  const int fork_error = errno;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  close(report_pipe[1]);
+  std::optional<StartError> start_error;
+  if (child < 0) {
+    start_error = fork_error;
+  } else {
+    start_error = ReadStartError(report_pipe[0]);
+    int status = 0;
+    WaitForChild(child, &status);  // its exit status says nothing to us
+  }
+  close(report_pipe[0]);
+  TakeConsoleBack();
+  if (start_error) ReportRunTimeError(FailureOfStartError(*start_error), at);
+}

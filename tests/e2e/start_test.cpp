@@ -1,0 +1,146 @@
+// Starting entries in a real terminal: the status while the command runs,
+// the terminal handed to the command and taken back, keys typed meanwhile,
+// Ctrl+C, and the files the command leaves in TEMP.
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace {
+
+const std::string kPlaying = "Präsentation wird abgespielt..";
+
+// Waits in the command until the test creates the file "weiter", so that
+// nothing depends on how fast the machine is.
+const std::string kWaitForRelease =
+    "while [ ! -e weiter ]; do sleep 0.1; done";
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+class StartTest : public testing::Test {
+ protected:
+  void StartWith(const std::vector<std::string>& entries) {
+    std::string list;
+    for (const std::string& entry : entries) list += entry + "\r\n";
+    session_.WriteListFile(list);
+    ASSERT_TRUE(session_.Start());
+    ExpectStatusSoon(entries.front());
+  }
+
+  // The text of the status line, row 11.
+  std::string Status() const {
+    return Trimmed(CellsOf(session_.Rows()[10], 3, 78));
+  }
+
+  void ExpectStatusSoon(const std::string& text) {
+    session_.WaitUntil([&] { return Status() == text; });
+    EXPECT_EQ(Status(), text) << session_.Screen();
+  }
+
+  // Presses the full stop and waits until the command runs.
+  void StartSelected() {
+    session_.SendText(".");
+    ExpectStatusSoon(kPlaying);
+  }
+
+  std::optional<std::string> TempFile(const std::string& name) const {
+    return session_.ReadFile(session_.TempDirectory() / name);
+  }
+
+  TmuxSession session_;
+};
+
+TEST_F(StartTest, RunsTheEntryAndSelectsTheNext) {
+  StartWith({"stty -a; " + kWaitForRelease + "; ls gibt-es-nicht",
+             "echo zwei", "echo drei"});
+  StartSelected();
+  // Centred in columns 3 to 78: 23 blanks, then 30 cells in light green.
+  EXPECT_EQ(session_.Colours()[10].substr(25, 30), std::string(30, 'a'))
+      << session_.ScreenWithColours();
+  EXPECT_TRUE(session_.WaitUntil([&] { return session_.Cursor().visible; }))
+      << "no cursor while the command runs";
+  EXPECT_TRUE(TempFile("~zeig_pr.bat").has_value());
+
+  // Two Page Downs typed meanwhile; the terminal echoes them, so they have
+  // arrived before the command is released.
+  session_.SendKeys({"NPage", "NPage"});
+  EXPECT_TRUE(session_.WaitForText("[6~^[[6~")) << session_.Screen();
+  session_.WriteFile("weiter", "");
+
+  ExpectStatusSoon("echo zwei");
+  EXPECT_TRUE(session_.StaysUnchanged(session_.Screen()));
+  EXPECT_EQ(Status(), "echo zwei");
+  EXPECT_EQ(session_.Colours()[10].substr(2, 76), std::string(76, '7'));
+  EXPECT_FALSE(session_.Cursor().visible);
+
+  // What the command saw of the terminal: its normal state.
+  std::istringstream settings(TempFile("~OUT.TXT").value_or(""));
+  const std::set<std::string> words{std::istream_iterator<std::string>(settings),
+                                    std::istream_iterator<std::string>()};
+  for (const char* flag : {"icanon", "isig", "echo"}) {
+    EXPECT_EQ(words.count(flag), 1u) << flag;
+  }
+  EXPECT_NE(TempFile("~ERR.TXT").value_or("").find("gibt-es-nicht"),
+            std::string::npos);
+  EXPECT_FALSE(TempFile("~zeig_pr.bat").has_value());
+}
+
+TEST_F(StartTest, CommandTakesTheTerminalAndGivesItBack) {
+  session_.WriteFile("README.txt", "Zeile eins\nZeile zwei\n");
+  StartWith({"less %PWD%\\README.txt 1>/dev/tty", "echo zwei", "echo drei"});
+  session_.SendText(".");
+  ASSERT_TRUE(session_.WaitForText("Zeile zwei")) << session_.Screen();
+  session_.SendKeys({"q"});
+  ExpectStatusSoon("echo zwei");
+  EXPECT_FALSE(session_.Cursor().visible);
+
+  // The screen is the program's own again: leaving the entry and coming
+  // back draws it the same, and the keys work.
+  session_.WaitUntil([&] { return session_.StaysUnchanged(session_.Screen()); });
+  const std::string back = session_.Screen();
+  session_.SendKeys({"NPage"});
+  ExpectStatusSoon("echo drei");
+  session_.SendKeys({"PPage"});
+  ExpectStatusSoon("echo zwei");
+  EXPECT_EQ(session_.Screen(), back);
+  EXPECT_EQ(TempFile("~ERR.TXT"), "");
+}
+
+TEST_F(StartTest, CtrlCEndsTheCommandOnly) {
+  StartWith({"touch laeuft; " + kWaitForRelease, "echo zwei"});
+  StartSelected();
+  ASSERT_TRUE(session_.WaitUntil(
+      [&] { return session_.ReadFile("laeuft").has_value(); }));
+  session_.SendKeys({"C-c"});
+  ExpectStatusSoon("echo zwei");
+  EXPECT_FALSE(session_.ExitStatus().has_value());
+  EXPECT_FALSE(TempFile("~zeig_pr.bat").has_value());
+  session_.SendKeys({"NPage"});
+  ExpectStatusSoon("touch laeuft; " + kWaitForRelease);
+}
+
+TEST_F(StartTest, DemoList) {
+  session_.WriteListFile(SourceFile("examples/demo/inhalt.txt"));
+  session_.WriteFile("README.txt", SourceFile("examples/demo/README.txt"));
+  ASSERT_TRUE(session_.Start());
+  ExpectStatusSoon("echo Hallo aus %PWD%");
+  session_.SendText(".");
+  ExpectStatusSoon("ls gibt-es-nicht");
+  EXPECT_EQ(TempFile("~OUT.TXT"),
+            "Hallo aus " + session_.WorkDirectory().string() + "\n");
+  session_.SendText(".");
+  ExpectStatusSoon("sleep 2");
+  EXPECT_NE(TempFile("~ERR.TXT").value_or("").find("gibt-es-nicht"),
+            std::string::npos);
+}
+
+}  // namespace
