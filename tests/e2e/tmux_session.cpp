@@ -86,8 +86,8 @@ int RunProgram(const std::vector<std::string>& arguments,
   envp.push_back(nullptr);
 
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr,
-                                   argv.data(), envp.data());
+  const int spawned =
+      posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_fds[1]);
   if (spawned != 0) {
@@ -138,7 +138,8 @@ void ApplySgr(const std::string& parameters, int& foreground, bool& bold) {
     } else if (value == 38 || value == 48) {
       // Extended colours: 5;n or 2;r;g;b. Only 256-colour foregrounds name
       // one of the sixteen.
-      if (i + 1 < values.size() && values[i + 1] == 5 && i + 2 < values.size()) {
+      if (i + 1 < values.size() && values[i + 1] == 5 &&
+          i + 2 < values.size()) {
         if (value == 38) foreground = values[i + 2] < 16 ? values[i + 2] : -2;
         i += 2;
       } else if (i + 1 < values.size() && values[i + 1] == 2) {
@@ -239,6 +240,13 @@ bool TmuxSession::Start(const std::string& command) {
   wrapper += "export FOLIENREIHE=" + ShellQuoted(FOLIENREIHE_BINARY) + "\n";
   wrapper += "cd " + ShellQuoted(work_.string()) + " || exit 1\n";
   if (environment_.count("PWD") == 0) wrapper += "export PWD\n";
+  // Should the test process die before its destructor runs, the directory
+  // goes and the pane's process group is hung up, which ends the program and
+  // then the server.
+  wrapper += "(trap '' INT QUIT TSTP; while kill -0 " +
+             std::to_string(getpid()) +
+             " 2>/dev/null; do sleep 1; done; rm -rf " +
+             ShellQuoted(root_.string()) + "; kill -HUP 0) &\n";
   wrapper += "stty -a >" + ShellQuoted(Control("stty_before")) + " 2>&1\n";
   wrapper += "/bin/sh " + ShellQuoted(Control("command.sh")) + "\n";
   wrapper += "status=$?\n";
@@ -258,6 +266,7 @@ bool TmuxSession::Start(const std::string& command) {
   started_ = true;
   // The options come before the session, so the pane is 80x25 from its first
   // moment: a status line would take a row.
+  // clang-format off
   const auto result = Tmux({"start-server", ";",
                             "set", "-g", "status", "off", ";",
                             "set", "-g", "default-size", "80x25", ";",
@@ -267,9 +276,10 @@ bool TmuxSession::Start(const std::string& command) {
                             "-x", "80", "-y", "25",
                             "-c", work_.string(), pane_command, ";",
                             "set", "-g", "window-size", "manual"});
+  // clang-format on
   if (!result) return false;
-  const auto size = Tmux({"display", "-p", "-t", kSessionName,
-                          "#{pane_width}x#{pane_height}"});
+  const auto size = Tmux(
+      {"display", "-p", "-t", kSessionName, "#{pane_width}x#{pane_height}"});
   if (!size || *size != "80x25\n") {
     ADD_FAILURE() << "pane is " << (size ? *size : "unknown") << ", not 80x25";
     return false;
@@ -382,10 +392,9 @@ std::vector<std::string> TmuxSession::Colours() const {
 }
 
 TerminalCursor TmuxSession::Cursor() const {
-  const std::string answer =
-      Tmux({"display", "-p", "-t", kSessionName,
-            "#{cursor_x} #{cursor_y} #{cursor_flag}"})
-          .value_or("");
+  const std::string answer = Tmux({"display", "-p", "-t", kSessionName,
+                                   "#{cursor_x} #{cursor_y} #{cursor_flag}"})
+                                 .value_or("");
   TerminalCursor cursor;
   int x = -1, y = -1, flag = 0;
   if (std::sscanf(answer.c_str(), "%d %d %d", &x, &y, &flag) == 3) {
@@ -418,6 +427,8 @@ bool TmuxSession::WaitUntil(const std::function<bool()>& done,
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     if (done()) return true;
+    // Once the command has ended nothing on the pane changes any more.
+    if (ExitStatus().has_value()) return done();
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPollInterval);
   }
@@ -452,7 +463,8 @@ bool TmuxSession::StaysUnchanged(const std::string& screen,
 std::string CellsOf(const std::string& row, int first, int last) {
   std::u32string cells = DecodeUtf8(row);
   cells.resize(std::max<std::size_t>(cells.size(), last), U' ');
-  return EncodeUtf8(std::u32string_view(cells).substr(first - 1, last - first + 1));
+  return EncodeUtf8(
+      std::u32string_view(cells).substr(first - 1, last - first + 1));
 }
 
 std::string SourceFile(const std::string& relative) {

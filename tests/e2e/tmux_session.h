@@ -96,7 +96,8 @@ class TmuxSession {
   std::string SttyBefore() const;
   std::string SttyAfter() const;
 
-  // Polls |done| until it holds or |limit| passes; returns its last answer.
+  // Polls |done| until it holds, |limit| passes or the command has ended;
+  // returns its last answer.
   bool WaitUntil(const std::function<bool()>& done,
                  std::chrono::milliseconds limit = kPatience) const;
   // Waits until the screen contains |text| (UTF-8).
@@ -111,9 +112,9 @@ class TmuxSession {
   bool WaitForExit() const;
   // Waits |quiet|, a short time, and tells whether the screen still equals
   // |screen|: the only fixed wait, for proving that nothing happens.
-  bool StaysUnchanged(const std::string& screen,
-                      std::chrono::milliseconds quiet =
-                          std::chrono::milliseconds(300)) const;
+  bool StaysUnchanged(
+      const std::string& screen,
+      std::chrono::milliseconds quiet = std::chrono::milliseconds(300)) const;
 
   // The last tmux error output, for failure messages.
   const std::string& LastError() const { return last_error_; }
