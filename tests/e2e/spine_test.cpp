@@ -144,6 +144,7 @@ TEST_F(SpineTest, StartScreenAndSelectionWrapBothWays) {
   ASSERT_NO_FATAL_FAILURE(
       StartShowing(kThreeEntries, Selecting("viewer /s %PWD%\\eins.pps")));
   ExpectGoldenSoon("start.txt");
+  EXPECT_FALSE(session_.Cursor().visible);
 
   const struct {
     const char* key;
