@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -257,12 +258,17 @@ TEST_F(StartPresentationTest, MissingBatchFileIsNoFailure) {
 TEST_F(StartPresentationTest, NoProcessLeftIsLackOfMemory) {
   fs::permissions(dir_, fs::perms::all);
   const ChildResult result = RunInChild([&] {
-    // The limit binds no superuser, so a superuser runs this as nobody.
-    const rlimit none{0, 0};
+    // The limit binds no superuser, so a superuser runs this as nobody. The
+    // hard limit stays, so that the exit can lift the soft one again: a leak
+    // checker needs a process of its own at exit.
+    static rlimit old_limit;
     if (chdir(dir_.c_str()) != 0 || (geteuid() == 0 && setuid(65534) != 0) ||
-        setrlimit(RLIMIT_NPROC, &none) != 0) {
+        getrlimit(RLIMIT_NPROC, &old_limit) != 0) {
       _exit(kChildCannotSetUp);
     }
+    const rlimit none{0, old_limit.rlim_max};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(kChildCannotSetUp);
+    std::atexit([] { setrlimit(RLIMIT_NPROC, &old_limit); });
     setenv("TEMP", temp_.c_str(), 1);
     StartPresentation("touch %PWD%\\ran", 25, WorkingPath());
   });
