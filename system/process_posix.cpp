@@ -50,9 +50,8 @@ void SayOnStderr(std::string_view message) {
 }
 
 void ReportStartError(int report_fd, StartError error) {
-  WriteAll(report_fd,
-           std::string_view(reinterpret_cast<const char*>(&error),
-                            sizeof error));
+  WriteAll(report_fd, std::string_view(reinterpret_cast<const char*>(&error),
+                                       sizeof error));
 }
 
 // The launcher's handlers would restore its terminal and ignored
@@ -75,9 +74,18 @@ void SetInterruptKeysIgnored(bool ignored) {
   signal(SIGQUIT, ignored ? SIG_IGN : SIG_DFL);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Reads the batch file, but only a regular file of the user's own that no
+// link leads to: in a shared TEMP someone else may have put another there.
+std::optional<std::string> ReadOwnFile(const std::string& path) {
+  const int fd =
+      open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_uid != geteuid()) {
+    close(fd);
+    return std::nullopt;
+  }
   std::string contents;
   char buffer[4096];
   for (;;) {
@@ -111,9 +119,9 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 // emptied nor written, a FIFO without reader does not block, and a new file
 // is readable by its owner only.
 const char* Redirect(const std::string& path, int target_fd) {
-  const int fd = open(path.c_str(),
-                      O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                      0600);
+  const int fd =
+      open(path.c_str(),
+           O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
   if (fd < 0) {
     return errno == ENOENT || errno == ENOTDIR ? kNoSuchPath : kAccessDenied;
   }
@@ -134,7 +142,8 @@ const char* Redirect(const std::string& path, int target_fd) {
 // shell that cannot be started is reported through |report_fd|.
 [[noreturn]] void ExecLine(const BatchLine& line, int report_fd) {
   const char* refusal = nullptr;
-  if (line.stdout_target) refusal = Redirect(*line.stdout_target, STDOUT_FILENO);
+  if (line.stdout_target)
+    refusal = Redirect(*line.stdout_target, STDOUT_FILENO);
   if (!refusal && line.stderr_target) {
     refusal = Redirect(*line.stderr_target, STDERR_FILENO);
   }
@@ -176,7 +185,7 @@ bool RunLineAndWait(const BatchLine& line, int report_fd) {
                                    int report_fd) {
   ResetSignals();
   const std::optional<std::string> contents =
-      batch_path ? ReadWholeFile(*batch_path) : std::nullopt;
+      batch_path ? ReadOwnFile(*batch_path) : std::nullopt;
   if (!contents) {
     SayOnStderr(kBatchNotFound);
     _exit(1);
@@ -221,8 +230,8 @@ void RunCommandLine(const Text& command_line, CallSite at) {
       !std::string_view(command_line).starts_with(kInterpreterCall)) {
     ReportRunTimeError(Failure::kIllegalFunctionCall, at);
   }
-  const std::optional<std::string> batch_path =
-      HostPathOf(std::string_view(command_line).substr(kInterpreterCall.size()));
+  const std::optional<std::string> batch_path = HostPathOf(
+      std::string_view(command_line).substr(kInterpreterCall.size()));
 
   // The write end closes at the exec of the shell, so a report can only
   // mean that no shell started.

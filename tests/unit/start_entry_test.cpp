@@ -255,6 +255,21 @@ TEST_F(StartPresentationTest, MissingBatchFileIsNoFailure) {
 }
 
 // With no process left to the user, the command interpreter cannot start.
+// Between writing and running, someone else may swap the batch file in a
+// shared TEMP: a link in its place is not run.
+TEST_F(StartPresentationTest, LinkInPlaceOfTheBatchFileIsNotRun) {
+  WriteFile(dir_ / "fremd.bat", "@touch " + Directory() + "\\ran\r\n");
+  fs::create_symlink(dir_ / "fremd.bat", dir_ / "link.bat");
+  const ChildResult result = RunInChild([&] {
+    if (!RedirectStderr()) _exit(kChildCannotSetUp);
+    RunCommandLine("cmd /c " + Directory() + "\\link.bat");
+  });
+  EXPECT_EQ(result.status, kChildReturned);
+  EXPECT_FALSE(Exists("ran"));
+  EXPECT_EQ(ReadFile(dir_ / "stderr"),
+            "Die Stapeldatei wurde nicht gefunden.\n");
+}
+
 TEST_F(StartPresentationTest, NoProcessLeftIsLackOfMemory) {
   fs::permissions(dir_, fs::perms::all);
   const ChildResult result = RunInChild([&] {
