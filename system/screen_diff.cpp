@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "system/cp437.h"
 
@@ -87,7 +89,9 @@ std::string Rewrite(const ConsoleModel& model, const ShownScreen& shown,
 }
 
 // The shortest bytes that bring the cursor from where the terminal has it
-// to |row|, |column|.
+// to |row|, |column|. Besides the escape sequences, the one-byte moves count:
+// CR to column 1, BS one column left, and LF one row down where the terminal
+// does not add a CR to it. Targets lie within 25 rows, so LF never scrolls.
 std::string CursorMove(const ConsoleModel& model, const ShownScreen& shown,
                        int row, int column) {
   std::string best = AbsoluteMove(row, column);
@@ -95,18 +99,34 @@ std::string CursorMove(const ConsoleModel& model, const ShownScreen& shown,
   const auto consider = [&best](const std::string& candidate) {
     if (candidate.size() < best.size()) best = candidate;
   };
-  std::string vertical;
   const int rows = row - shown.cursor_row;
-  if (rows > 0) vertical = RelativeMove(rows, 'B');
-  if (rows < 0) vertical = RelativeMove(-rows, 'A');
   const int columns = column - shown.cursor_column;
-  if (columns == 0) {
-    consider(vertical);
-    return best;
+
+  std::vector<std::string> verticals;
+  if (rows > 0) verticals.push_back(RelativeMove(rows, 'B'));
+  if (rows < 0) verticals.push_back(RelativeMove(-rows, 'A'));
+  if (rows > 0 && shown.bare_line_feed) {
+    verticals.emplace_back(static_cast<std::size_t>(rows), '\n');
   }
-  consider(vertical + (columns > 0 ? RelativeMove(columns, 'C')
-                                   : RelativeMove(-columns, 'D')));
-  consider(vertical + Sequence(column == 1 ? "" : std::to_string(column), 'G'));
+  if (rows == 0) verticals.emplace_back();
+
+  std::vector<std::string> horizontals;
+  if (columns == 0) horizontals.emplace_back();
+  if (columns > 0) horizontals.push_back(RelativeMove(columns, 'C'));
+  if (columns < 0) {
+    horizontals.push_back(RelativeMove(-columns, 'D'));
+    horizontals.emplace_back(static_cast<std::size_t>(-columns), '\b');
+  }
+  if (columns != 0) {
+    horizontals.push_back(
+        Sequence(column == 1 ? "" : std::to_string(column), 'G'));
+    if (column == 1) horizontals.emplace_back("\r");
+  }
+  for (const std::string& vertical : verticals) {
+    for (const std::string& horizontal : horizontals) {
+      consider(vertical + horizontal);
+    }
+  }
   if (rows == 0 && columns > 0) {
     const std::string glyphs = Rewrite(model, shown, column);
     if (!glyphs.empty()) consider(glyphs);

@@ -19,6 +19,9 @@ struct ShownScreen {
   int cursor_row = 0;      // terminal cursor, 0 when unknown
   int cursor_column = 0;
   int attribute = -1;      // last SGR state sent, -1 when unknown
+  // Whether LF only moves the cursor down (the terminal adds no CR to it),
+  // so that it can serve as the shortest move one row down.
+  bool bare_line_feed = false;
 };
 
 // Appends to |out| the bytes that bring the terminal from |shown| to |model|,

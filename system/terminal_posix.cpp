@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -191,6 +192,15 @@ void DrainWakePipe() {
   }
 }
 
+// Whether standard output writes to the terminal whose modes the program
+// sets through standard input.
+bool OutputIsInputTerminal() {
+  struct stat input {};
+  struct stat output {};
+  return state.output_is_console && fstat(STDIN_FILENO, &input) == 0 &&
+         fstat(STDOUT_FILENO, &output) == 0 && input.st_rdev == output.st_rdev;
+}
+
 void EnterRawMode() {
   if (!state.has_saved || state.raw_mode) return;
   termios raw = shared.saved;
@@ -204,12 +214,14 @@ void EnterRawMode() {
   if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) != 0) return;
   state.raw_mode = true;
   shared.raw_mode = 1;
+  state.shown.bare_line_feed = OutputIsInputTerminal();
 }
 
 void LeaveRawMode() {
   if (!state.raw_mode) return;
   shared.raw_mode = 0;
   state.raw_mode = false;
+  state.shown.bare_line_feed = false;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &shared.saved);
 }
 

@@ -38,6 +38,12 @@ class FakeTerminal {
       } else if (byte == '\a') {
         ++bells;
         ++pos;
+      } else if (byte == '\r') {
+        Place(row, 1);
+        ++pos;
+      } else if (byte == '\b') {
+        Place(row, column - 1);
+        ++pos;
       } else if (byte < 32 || byte == 127) {
         ADD_FAILURE() << "control byte " << static_cast<int>(byte);
         ++pos;
@@ -242,6 +248,40 @@ TEST_F(ScreenDiffTest, UnknownTerminalGetsEveryCell) {
   ExpectTerminalShowsModel();
   EXPECT_TRUE(model_.touched.none());
   EXPECT_TRUE(shown_.known);
+}
+
+// Where a shorter one-byte move exists, it is taken; LF only where the
+// terminal adds no CR to it.
+TEST_F(ScreenDiffTest, OneByteMovesWhereTheyAreShortest) {
+  PaintLetters();
+  struct Case {
+    int from_row, from_column, to_row, to_column;
+    bool bare_line_feed;
+    std::string move;
+  };
+  const Case cases[] = {
+      {5, 40, 6, 40, true, "\n"},
+      {5, 41, 6, 41, false, "\x1b[B"},
+      {5, 40, 5, 38, false, "\b\b"},
+      {5, 40, 5, 1, false, "\r"},
+      {5, 40, 7, 38, true, "\n\n\b\b"},
+      {5, 40, 6, 1, true, "\n\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    shown_.bare_line_feed = c.bare_line_feed;
+    shown_.cursor_row = c.from_row;
+    shown_.cursor_column = c.from_column;
+    terminal_.row = c.from_row;
+    terminal_.column = c.from_column;
+    LocateCursor(model_, c.to_row, c.to_column);
+    WriteText(model_, "#");
+    std::string out;
+    RenderDifference(model_, shown_, false, out);
+    terminal_.Feed(out);
+    EXPECT_EQ(out.substr(0, out.size() - 1), c.move);
+  }
+  ExpectTerminalShowsModel();
 }
 
 TEST_F(ScreenDiffTest, OnlyChangedCellsAreSent) {
@@ -466,6 +506,8 @@ TEST_F(ScreenDiffTest, CursorIsPlacedAtTheWritePosition) {
 // Whatever the model does between renders, the terminal ends up showing it.
 TEST_F(ScreenDiffTest, TerminalFollowsRandomWork) {
   std::mt19937 random(437);
+  // The fake terminal's LF moves straight down, so every move may be used.
+  shown_.bare_line_feed = true;
   const auto pick = [&random](int low, int high) {
     return static_cast<int>(random() % static_cast<unsigned>(high - low + 1)) +
            low;
