@@ -60,7 +60,7 @@ Text ShortForm() {
       const std::int16_t code = DosCodeOf(errno);
       WriteText("Fehler beim Pfad ermitteln: ");
       WriteNumberLine(code);
-      EndProgram();
+      EndProgram(kEndAfterFailure);
     }
     buffer.resize(buffer.size() * 2);
   }

@@ -73,7 +73,7 @@ void AppendHex4(Text& text, std::uint16_t value) {
 [[noreturn]] void EndWithoutReport() {
   CloseAllFiles();
   RestoreConsole();
-  std::exit(0);
+  std::exit(kEndAfterFailure);
 }
 
 // A failure while reporting must not report again: it only ends the run.
@@ -125,7 +125,7 @@ void ReportRunTimeError(Failure failure, CallSite at) {
     WaitForPromptKey();
     WriteTeletype(Console(), "\r\n");
   }
-  EndProgram();
+  EndProgram(kEndAfterFailure);
 }
 
 void ReportStartupFailure(std::string_view message) {
@@ -136,5 +136,5 @@ void ReportStartupFailure(std::string_view message) {
   WriteTeletype(Console(), report);
   RenderConsole();
   CloseAllFiles();
-  EndProgram();
+  EndProgram(kEndAfterFailure);
 }

@@ -45,10 +45,10 @@ Text FormatReport(Failure failure, CodePosition position);
 
 // Writes the report of |failure| at |at| from the cursor's place, closes all
 // files, prompts for a key when standard input and output are both the
-// console, restores the terminal and ends with status 0.
+// console, restores the terminal and ends with kEndAfterFailure.
 [[noreturn]] void ReportRunTimeError(
     Failure failure, CallSite at = CallSite::current());
 
-// CR LF, |message|, CR LF; files closed; ends with status 0. No position, no
-// prompt.
+// CR LF, |message|, CR LF; files closed; ends with kEndAfterFailure. No
+// position, no prompt.
 [[noreturn]] void ReportStartupFailure(std::string_view message);

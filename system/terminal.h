@@ -36,8 +36,14 @@ void ReleaseTimeSlice();
 // Sounds the bell.
 void Beep();
 
-// Closes files, renders, restores the terminal and ends with status 0.
-[[noreturn]] void EndProgram();
+// Exit statuses: a normal end, and an end after a failure was reported, so
+// that a calling script can tell the two apart.
+inline constexpr int kNormalEnd = 0;
+inline constexpr int kEndAfterFailure = 1;
+
+// Closes files, renders, restores the terminal and ends the process with
+// |exit_status|.
+[[noreturn]] void EndProgram(int exit_status = kNormalEnd);
 
 // Around a started command: the terminal in its normal state with the
 // cursor shown, and afterwards the program's settings again, the write

@@ -547,11 +547,11 @@ void Beep() {
   console.transcript.push_back('\a');
 }
 
-void EndProgram() {
+void EndProgram(int exit_status) {
   CloseAllFiles();
   Render(true);
   RestoreConsole();
-  std::exit(0);
+  std::exit(exit_status);
 }
 
 void HandConsoleToCommand() {

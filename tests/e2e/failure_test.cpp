@@ -1,7 +1,7 @@
 // Ends by failure in a real terminal: the report line over what the terminal
 // showed, the key prompt only when both standard handles are the terminal,
 // the report alone on redirected output, the failed directory query, and
-// exit status 0 with the terminal as it was found on every road.
+// exit status 1 with the terminal as it was found on every road.
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -20,11 +20,11 @@ std::regex ReportLine(const std::string& message) {
                     " in Modul FO_LOTS  an Adresse [0-9A-F]{4}:[0-9A-F]{4}");
 }
 
-// The command ended with status 0 and left the terminal settings as it
-// found them.
+// The command ended with the status that tells a failure from a normal end
+// (1, not 0) and left the terminal settings as it found them.
 void ExpectCleanEnd(const TmuxSession& session) {
   ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_EQ(session.ExitStatus(), 1);
   EXPECT_FALSE(session.SttyBefore().empty());
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "system/terminal.h"
+
 namespace {
 
 struct ChildResult {
@@ -183,7 +185,7 @@ TEST_F(QueryWorkingDirectoryTest, RemovedDirectoryEndsWithOneLine) {
     unsetenv("PWD");
     QueryWorkingDirectory();
   });
-  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.exit_code, kEndAfterFailure);
   const std::string line = "Fehler beim Pfad ermitteln:  3 ";
   EXPECT_TRUE(result.output == line + "\r\n" || result.output == line + "\n")
       << result.output;

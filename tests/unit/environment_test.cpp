@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "system/terminal.h"
+
 namespace {
 
 // Sets a variable for one test and removes it afterwards.
@@ -68,7 +70,7 @@ std::pair<int, std::string> LookUpInChild(const Text& name) {
 TEST(GetEnvironmentValue, BadNameIsFailureFive) {
   for (const char* name : {"", "TE MP", "TEMP=", " ", "="}) {
     const auto [exit_code, output] = LookUpInChild(name);
-    EXPECT_EQ(exit_code, 0) << '"' << name << '"';
+    EXPECT_EQ(exit_code, kEndAfterFailure) << '"' << name << '"';
     EXPECT_NE(output.find("Funktionsaufruf in Modul FO_LOTS  an Adresse "),
               std::string::npos)
         << '"' << name << "\": " << output;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "system/cp437.h"
+#include "system/terminal.h"
 #include "tests/unit/run_in_child.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST(FailureReport, RedirectedOutputGetsTheLineAndNoPrompt) {
   const ChildResult result = RunInChild(
       [] { ReportRunTimeError(Failure::kIllegalFunctionCall, kStartEntry); });
   EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, kEndAfterFailure);
   EXPECT_EQ(result.output, LineAsShown(Failure::kIllegalFunctionCall,
                                        PositionOf(kStartEntry)));
 }
@@ -117,7 +118,7 @@ TEST(FailureReport, StartupFailureIsTheMessageAlone) {
   const ChildResult result =
       RunInChild([] { ReportStartupFailure(Cp437("Far Heap beschädigt")); });
   EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, kEndAfterFailure);
   EXPECT_EQ(result.output, "\r\nFar Heap beschädigt\r\n");
 }
 

@@ -20,6 +20,7 @@
 #include "system/console_model.h"
 #include "system/cp437.h"
 #include "system/failure.h"
+#include "system/terminal.h"
 
 // Exit statuses of the child that are not the program's own: the code
 // returned instead of ending the process, or the child could not prepare
@@ -100,8 +101,8 @@ inline std::string Visible(const std::string& text) {
   return shown;
 }
 
-// Whether |result| is the end of a failure report of |failure|: exit status
-// 0, the report line and nothing else.
+// Whether |result| is the end of a failure report of |failure|: the exit
+// status after a failure, the report line and nothing else.
 inline ::testing::AssertionResult EndedWithReport(const ChildResult& result,
                                                   Failure failure) {
   const std::string start = ReportStart(failure);
@@ -110,7 +111,7 @@ inline ::testing::AssertionResult EndedWithReport(const ChildResult& result,
                       result.output.compare(0, start.size(), start) == 0 &&
                       result.output.compare(result.output.size() - 2, 2,
                                             "\r\n") == 0;
-  if (result.exited && result.status == 0 && report) {
+  if (result.exited && result.status == kEndAfterFailure && report) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()
