@@ -33,12 +33,6 @@ std::vector<std::string> NumberRows(int number) {
   return rows;
 }
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 class SelectionTest : public testing::Test {
  protected:
   void StartWith(const std::vector<std::string>& entries) {
@@ -58,7 +52,7 @@ class SelectionTest : public testing::Test {
   }
 
   std::string Status() const {
-    return Trimmed(CellsOf(session_.Rows()[10], 3, 78));
+    return StatusText(session_.Rows());
   }
 
   // Waits until entry |number| with the text |entry| is shown.

@@ -20,12 +20,6 @@ const std::string kPlaying = "Präsentation wird abgespielt..";
 const std::string kWaitForRelease =
     "while [ ! -e weiter ]; do sleep 0.1; done";
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 class StartTest : public testing::Test {
  protected:
   void StartWith(const std::vector<std::string>& entries) {
@@ -38,7 +32,7 @@ class StartTest : public testing::Test {
 
   // The text of the status line, row 11.
   std::string Status() const {
-    return Trimmed(CellsOf(session_.Rows()[10], 3, 78));
+    return StatusText(session_.Rows());
   }
 
   void ExpectStatusSoon(const std::string& text) {

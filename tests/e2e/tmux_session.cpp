@@ -467,6 +467,13 @@ std::string CellsOf(const std::string& row, int first, int last) {
       std::u32string_view(cells).substr(first - 1, last - first + 1));
 }
 
+std::string StatusText(const std::vector<std::string>& rows) {
+  const std::string field = CellsOf(rows.at(10), 3, 78);
+  const std::size_t first = field.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
 std::string SourceFile(const std::string& relative) {
   return ReadWhole(std::filesystem::path(FOLIENREIHE_SOURCE_DIR) / relative)
       .value_or("");

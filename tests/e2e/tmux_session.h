@@ -140,5 +140,9 @@ class TmuxSession {
 // one code point per cell, padded with blanks.
 std::string CellsOf(const std::string& row, int first, int last);
 
+// The text of the status line (row 11, columns 3 to 78) in |rows|, without
+// the blanks that centre it.
+std::string StatusText(const std::vector<std::string>& rows);
+
 // The file |relative| of the source tree, read whole; empty when missing.
 std::string SourceFile(const std::string& relative);
