@@ -1,0 +1,82 @@
+// Terminal bytes in arbitrary reads: every key is one byte or a NUL and a
+// scan code, the split of the reads changes nothing as long as no sequence
+// runs past the length the decoder bounds, and the timeout leaves nothing.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <source_location>
+#include <string>
+
+#include "system/key_decoder.h"
+
+namespace {
+
+void Check(bool condition,
+           std::source_location at = std::source_location::current()) {
+  if (condition) return;
+  std::fprintf(stderr, "broken invariant at %s:%u\n", at.file_name(),
+               static_cast<unsigned>(at.line()));
+  std::abort();
+}
+
+void CheckKeys(const std::deque<Text>& keys) {
+  for (const Text& key : keys) {
+    const bool character = key.size() == 1;
+    const bool scan_code = key.size() == 2 && key[0] == '\0';
+    Check(character || scan_code);
+  }
+}
+
+std::deque<Text> DecodeWhole(const std::string& bytes) {
+  KeyDecoder decoder;
+  std::deque<Text> keys;
+  FeedBytes(decoder, bytes, keys);
+  ExpireTimeout(decoder, keys);
+  return keys;
+}
+
+// Whether a run of bytes that a sequence may swallow is long enough for the
+// decoder to cut it off; the split is then allowed to matter.
+bool HasLongRun(const std::string& bytes) {
+  std::size_t run = 0;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    run = byte >= 0x20 && byte <= 0x3F ? run + 1 : 0;
+    if (run >= 60) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  FuzzedDataProvider provider(data, size);
+  const std::size_t reads = provider.ConsumeIntegralInRange<std::size_t>(0, 8);
+  std::deque<std::size_t> lengths;
+  for (std::size_t i = 0; i < reads; ++i) {
+    lengths.push_back(provider.ConsumeIntegralInRange<std::size_t>(0, 80));
+  }
+  const std::string bytes = provider.ConsumeRemainingBytesAsString();
+
+  KeyDecoder decoder;
+  std::deque<Text> keys;
+  std::size_t at = 0;
+  for (const std::size_t length : lengths) {
+    const std::size_t taken = std::min(length, bytes.size() - at);
+    FeedBytes(decoder, std::string_view(bytes).substr(at, taken), keys);
+    at += taken;
+    CheckKeys(keys);
+  }
+  FeedBytes(decoder, std::string_view(bytes).substr(at), keys);
+  ExpireTimeout(decoder, keys);
+  CheckKeys(keys);
+  Check(decoder.pending.empty() && !AwaitsTimeout(decoder));
+
+  Check(HasLongRun(bytes) || keys == DecodeWhole(bytes));
+  return 0;
+}

@@ -1,0 +1,104 @@
+// The list file's byte rules against a plain reading of them, with the bytes
+// arriving in reads of arbitrary sizes and the end test asked at random.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "system/line_reader.h"
+
+namespace {
+
+void Check(bool condition,
+           std::source_location at = std::source_location::current()) {
+  if (condition) return;
+  std::fprintf(stderr, "broken invariant at %s:%u\n", at.file_name(),
+               static_cast<unsigned>(at.line()));
+  std::abort();
+}
+
+// The lines of |file| as the rules state them; a line past the limit ends
+// the list with nothing.
+std::vector<std::optional<Text>> ExpectedLines(std::string file) {
+  file = file.substr(0, file.find('\x1A'));
+  std::vector<std::optional<Text>> lines;
+  std::size_t i = 0;
+  while (i < file.size()) {
+    Text line;
+    bool too_long = false;
+    while (i < file.size()) {
+      const char byte = file[i++];
+      if (byte == '\r' && (line.empty() || line.back() != '\n')) {
+        if (i < file.size() && file[i] == '\n') ++i;
+        break;
+      }
+      if (byte == '\0') continue;
+      if (line.size() == kMaxTextLength) {
+        too_long = true;
+        break;
+      }
+      line.push_back(byte);
+    }
+    if (too_long) {
+      lines.push_back(std::nullopt);
+      return lines;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  FuzzedDataProvider provider(data, size);
+  const auto flags = provider.ConsumeIntegral<std::uint8_t>();
+  std::vector<std::size_t> read_sizes;
+  for (int i = 0; i < 4; ++i) {
+    read_sizes.push_back(provider.ConsumeIntegralInRange<std::size_t>(1, 5000));
+  }
+  std::string file;
+  if ((flags & 0x0F) == 1) {
+    // A first line near the length limit, which short inputs never reach.
+    file.assign(kMaxTextLength - 8 + (flags >> 4), 'x');
+  }
+  file += provider.ConsumeRemainingBytesAsString();
+
+  std::size_t offered = 0;
+  std::size_t read_count = 0;
+  LineReader reader([&](char* buffer, std::size_t room) -> std::size_t {
+    const std::size_t wanted = read_sizes[read_count++ % read_sizes.size()];
+    const std::size_t n = std::min({room, wanted, file.size() - offered});
+    std::memcpy(buffer, file.data() + offered, n);
+    offered += n;
+    return n;
+  });
+
+  const std::vector<std::optional<Text>> expected = ExpectedLines(file);
+  std::size_t index = 0;
+  std::uint8_t extra_end_tests = flags >> 1;
+  while (!reader.AtEnd()) {
+    if (extra_end_tests & 2) Check(!reader.AtEnd());
+    extra_end_tests = static_cast<std::uint8_t>(extra_end_tests >> 1);
+    Check(index < expected.size());
+    const std::optional<Text> line = reader.ReadLine();
+    Check(line == expected[index]);
+    ++index;
+    if (!line) return 0;  // the program reports the failure and ends here
+    Check(line->size() <= kMaxTextLength);
+    Check(line->find('\0') == std::string::npos);
+    Check(line->find('\x1A') == std::string::npos);
+  }
+  Check(index == expected.size());
+  Check(reader.AtEnd());
+  return 0;
+}
