@@ -454,6 +454,21 @@ bool TmuxSession::WaitForExit() const {
   return WaitUntil([&] { return ExitStatus().has_value(); });
 }
 
+bool TmuxSession::Resize(int columns, int rows) const {
+  return Tmux({"resize-window", "-t", kSessionName, "-x",
+               std::to_string(columns), "-y", std::to_string(rows)})
+      .has_value();
+}
+
+bool TmuxSession::WriteToTerminal(const std::string& bytes) const {
+  const std::optional<std::string> tty =
+      Tmux({"display", "-p", "-t", kSessionName, "#{pane_tty}"});
+  if (!tty || tty->empty()) return false;
+  std::ofstream terminal(tty->substr(0, tty->find('\n')), std::ios::binary);
+  terminal << bytes;
+  return static_cast<bool>(terminal.flush());
+}
+
 bool TmuxSession::StaysUnchanged(const std::string& screen,
                                  std::chrono::milliseconds quiet) const {
   std::this_thread::sleep_for(quiet);

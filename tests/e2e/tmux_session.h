@@ -73,6 +73,12 @@ class TmuxSession {
   // would send.
   void SendBytes(const std::string& bytes) const;
 
+  // Resizes the pane to |columns| by |rows|; the program gets SIGWINCH.
+  bool Resize(int columns, int rows) const;
+  // Writes |bytes| to the pane's terminal from outside the program, as
+  // another process writing to the terminal would.
+  bool WriteToTerminal(const std::string& bytes) const;
+
   // The visible screen: exactly kRows lines, each ended by '\n', UTF-8,
   // blanks at the end of a line left out.
   std::string Screen() const;
