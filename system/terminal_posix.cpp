@@ -561,6 +561,18 @@ void HandConsoleToCommand() {
   SetInterruptHandlers(OnInterruptForCommand);
 }
 
+// A lone ESC typed while the command ran is a key only once its wait is
+// over; waiting that out here lets the caller discard it with the others.
+void FinishKeysTypedMeanwhile() {
+  ReadTerminalInput();
+  while (AwaitsTimeout(state.decoder)) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    poll(&input, 1, MillisecondsUntil(state.escape_deadline));
+    ReadTerminalInput();
+    ExpireEscapeIfDue();
+  }
+}
+
 void TakeConsoleBack() {
   InstallTerminationHandlers();
   EnterRawMode();
@@ -579,6 +591,7 @@ void TakeConsoleBack() {
       KnowCursorAt(place);
     }
   }
+  if (state.input_is_console) FinishKeysTypedMeanwhile();
 }
 
 void WaitForPromptKey() {

@@ -88,6 +88,19 @@ TEST_F(StartTest, RunsTheEntryAndSelectsTheNext) {
   EXPECT_FALSE(TempFile("~zeig_pr.bat").has_value());
 }
 
+// A lone Esc becomes a key only once no byte has followed it for a moment;
+// typed while the command runs, it is still one of the keys thrown away.
+TEST_F(StartTest, LoneEscTypedMeanwhileIsDiscardedToo) {
+  StartWith({kWaitForRelease, "echo zwei"});
+  StartSelected();
+  session_.SendKeys({"Escape"});
+  EXPECT_TRUE(session_.WaitForText("^[")) << session_.Screen();
+  session_.WriteFile("weiter", "");
+  ExpectStatusSoon("echo zwei");
+  EXPECT_TRUE(session_.StaysUnchanged(session_.Screen()));
+  EXPECT_EQ(Status(), "echo zwei");
+}
+
 TEST_F(StartTest, CommandTakesTheTerminalAndGivesItBack) {
   session_.WriteFile("README.txt", "Zeile eins\nZeile zwei\n");
   StartWith({"less %PWD%\\README.txt 1>/dev/tty", "echo zwei", "echo drei"});
