@@ -36,9 +36,7 @@ std::vector<std::string> NumberRows(int number) {
 class SelectionTest : public testing::Test {
  protected:
   void StartWith(const std::vector<std::string>& entries) {
-    std::string list;
-    for (const std::string& entry : entries) list += entry + "\r\n";
-    session_.WriteListFile(list);
+    session_.WriteListFile(entries);
     ASSERT_TRUE(session_.Start());
   }
 

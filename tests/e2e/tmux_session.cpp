@@ -206,6 +206,12 @@ void TmuxSession::WriteListFile(const std::string& bytes) const {
   WriteFile("inhalt.txt", bytes);
 }
 
+void TmuxSession::WriteListFile(const std::vector<std::string>& entries) const {
+  std::string list;
+  for (const std::string& entry : entries) list += entry + "\r\n";
+  WriteListFile(list);
+}
+
 std::optional<std::string> TmuxSession::ReadFile(
     const std::filesystem::path& path) const {
   return ReadWhole(path.is_absolute() ? path : work_ / path);

@@ -49,6 +49,8 @@ class TmuxSession {
   void WriteFile(const std::string& relative, const std::string& bytes) const;
   // Writes the list file inhalt.txt.
   void WriteListFile(const std::string& bytes) const;
+  // Writes inhalt.txt with |entries|, each ended by CR LF.
+  void WriteListFile(const std::vector<std::string>& entries) const;
   // The bytes of |path| (relative paths under WorkDirectory()); nullopt when
   // it cannot be read.
   std::optional<std::string> ReadFile(const std::filesystem::path& path) const;

@@ -10,16 +10,9 @@
 #include <string_view>
 
 #include "system/batch_line.h"
+#include "tests/fuzz/check.h"
 
 namespace {
-
-void Check(bool condition,
-           std::source_location at = std::source_location::current()) {
-  if (condition) return;
-  std::fprintf(stderr, "broken invariant at %s:%u\n", at.file_name(),
-               static_cast<unsigned>(at.line()));
-  std::abort();
-}
 
 bool HasDrivePrefix(std::string_view line) {
   for (std::size_t i = 0; i + 1 < line.size(); ++i) {

@@ -12,16 +12,9 @@
 #include <string>
 
 #include "system/key_decoder.h"
+#include "tests/fuzz/check.h"
 
 namespace {
-
-void Check(bool condition,
-           std::source_location at = std::source_location::current()) {
-  if (condition) return;
-  std::fprintf(stderr, "broken invariant at %s:%u\n", at.file_name(),
-               static_cast<unsigned>(at.line()));
-  std::abort();
-}
 
 void CheckKeys(const std::deque<Text>& keys) {
   for (const Text& key : keys) {

@@ -14,16 +14,9 @@
 #include <vector>
 
 #include "system/line_reader.h"
+#include "tests/fuzz/check.h"
 
 namespace {
-
-void Check(bool condition,
-           std::source_location at = std::source_location::current()) {
-  if (condition) return;
-  std::fprintf(stderr, "broken invariant at %s:%u\n", at.file_name(),
-               static_cast<unsigned>(at.line()));
-  std::abort();
-}
 
 // The lines of |file| as the rules state them; a line past the limit ends
 // the list with nothing.

@@ -18,16 +18,9 @@
 #include "system/console_model.h"
 #include "system/cp437.h"
 #include "system/screen_diff.h"
+#include "tests/fuzz/check.h"
 
 namespace {
-
-void Check(bool condition,
-           std::source_location at = std::source_location::current()) {
-  if (condition) return;
-  std::fprintf(stderr, "broken invariant at %s:%u\n", at.file_name(),
-               static_cast<unsigned>(at.line()));
-  std::abort();
-}
 
 struct TerminalCell {
   char32_t glyph = U'?';
