@@ -470,6 +470,16 @@ Text ReadByteKey() {
   EndOfInput();
 }
 
+// Asks the terminal for its cursor and hands the answer to |take| as the
+// write position; without an answer nothing changes.
+void TakeTerminalCursor(void (*take)(ConsoleModel&, int, int)) {
+  if (const auto cursor = AskCursorPosition()) {
+    const Place place = PlaceOf(*cursor);
+    take(Console(), place.row, place.column);
+    KnowCursorAt(place);
+  }
+}
+
 }  // namespace
 
 void OpenConsole() {
@@ -486,11 +496,7 @@ void OpenConsole() {
   MarkShownStale(state.shown);
   if (state.input_is_console && state.output_is_console) {
     state.output_taken = true;  // a reset on the way out is harmless
-    if (const auto cursor = AskCursorPosition()) {
-      const Place place = PlaceOf(*cursor);
-      TakeStartPosition(Console(), place.row, place.column);
-      KnowCursorAt(place);
-    }
+    TakeTerminalCursor(TakeStartPosition);
   }
 }
 
@@ -585,11 +591,7 @@ void TakeConsoleBack() {
   MarkShownStale(state.shown);
   if (state.input_is_console && state.output_is_console) {
     // Without an answer the write position stays where the command began.
-    if (const auto cursor = AskCursorPosition()) {
-      const Place place = PlaceOf(*cursor);
-      TakePositionAfterCommand(Console(), place.row, place.column);
-      KnowCursorAt(place);
-    }
+    TakeTerminalCursor(TakePositionAfterCommand);
   }
   if (state.input_is_console) FinishKeysTypedMeanwhile();
 }

@@ -107,13 +107,7 @@ TEST(FailureTest, RemovedWorkingDirectoryOnTerminal) {
   ASSERT_TRUE(session.Start(
       "w=$(pwd); mkdir d && cd d && rmdir \"$w/d\" && exec \"$FOLIENREIHE\""));
   ExpectCleanEnd(session);
-  std::vector<std::string> expected(TmuxSession::kRows);
-  expected[0] = "Fehler beim Pfad ermitteln:  3";
-  EXPECT_EQ(session.Rows(), expected);
-  const TerminalCursor cursor = session.Cursor();
-  EXPECT_EQ(cursor.row, 2);
-  EXPECT_EQ(cursor.column, 1);
-  EXPECT_TRUE(cursor.visible);
+  ExpectOneLineAndCursorBelow(session, "Fehler beim Pfad ermitteln:  3");
 }
 
 }  // namespace

@@ -202,13 +202,7 @@ TEST_F(SpineTest, ConfirmationCancelsBeepsAndQuits) {
   session_.SendText(".");
   ASSERT_TRUE(session_.WaitForExit());
   EXPECT_EQ(session_.ExitStatus(), 0);
-  std::vector<std::string> ended(TmuxSession::kRows);
-  ended[0] = "Folienreihenschaltwerk beendet";
-  EXPECT_EQ(session_.Rows(), ended);
-  const TerminalCursor cursor = session_.Cursor();
-  EXPECT_EQ(cursor.row, 2);
-  EXPECT_EQ(cursor.column, 1);
-  EXPECT_TRUE(cursor.visible);
+  ExpectOneLineAndCursorBelow(session_, "Folienreihenschaltwerk beendet");
   EXPECT_FALSE(session_.SttyBefore().empty());
   EXPECT_EQ(session_.SttyAfter(), session_.SttyBefore());
 }

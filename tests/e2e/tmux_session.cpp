@@ -488,6 +488,17 @@ std::string CellsOf(const std::string& row, int first, int last) {
       std::u32string_view(cells).substr(first - 1, last - first + 1));
 }
 
+void ExpectOneLineAndCursorBelow(const TmuxSession& session,
+                                 const std::string& line) {
+  std::vector<std::string> expected(TmuxSession::kRows);
+  expected[0] = line;
+  EXPECT_EQ(session.Rows(), expected);
+  const TerminalCursor cursor = session.Cursor();
+  EXPECT_EQ(cursor.row, 2);
+  EXPECT_EQ(cursor.column, 1);
+  EXPECT_TRUE(cursor.visible);
+}
+
 std::string StatusText(const std::vector<std::string>& rows) {
   const std::string field = CellsOf(rows.at(10), 3, 78);
   const std::size_t first = field.find_first_not_of(' ');

@@ -148,6 +148,12 @@ class TmuxSession {
 // one code point per cell, padded with blanks.
 std::string CellsOf(const std::string& row, int first, int last);
 
+// Checks that the screen holds |line| in its first row and nothing else, with
+// the cursor visible at the start of row 2: how the program leaves the
+// terminal after its one closing or failure line.
+void ExpectOneLineAndCursorBelow(const TmuxSession& session,
+                                 const std::string& line);
+
 // The text of the status line (row 11, columns 3 to 78) in |rows|, without
 // the blanks that centre it.
 std::string StatusText(const std::vector<std::string>& rows);
