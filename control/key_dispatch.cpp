@@ -3,6 +3,7 @@
 #include "control/start_entry.h"
 #include "screen/status_line.h"
 #include "system/cp437.h"
+#include "system/encoding.h"
 #include "system/terminal.h"
 
 namespace {
@@ -59,8 +60,8 @@ void ConfirmQuit(ProgramState& state) {
 
 void StartSelectedEntry(ProgramState& state) {
   ShowStatus(10, Cp437("Präsentation wird abgespielt.."));
-  StartPresentation(Entry(state, state.CurrentEntry), state.DriveNumber,
-                    state.WorkingPath);
+  StartPresentation(CommandText(Entry(state, state.CurrentEntry)),
+                    state.DriveNumber, state.WorkingPath);
   state.CurrentEntry = NextEntry(state);
   while (!ReadKey().empty()) {
   }

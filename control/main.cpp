@@ -11,6 +11,7 @@
 #include "system/console.h"
 #include "system/cp437.h"
 #include "system/directory.h"
+#include "system/encoding.h"
 #include "system/failure.h"
 #include "system/terminal.h"
 
@@ -41,7 +42,7 @@ struct ConsoleGuard {
   const Text kSelect = Cp437("Auswählen");
   while (state.Running) {
     ShowNumber(state.CurrentEntry);
-    ShowStatus(7, Entry(state, state.CurrentEntry));
+    ShowStatus(7, ShownText(Entry(state, state.CurrentEntry)));
     ShowButtonLabels(kQuit, kStart, kSelect, kSelect);
     ActOnKey(state, WaitForKey());
   }

@@ -66,7 +66,8 @@ void StartPresentation(const Text& entry, int drive_number,
 
   Text command_line = "cmd /c ";
   AppendText(command_line, BatchPath());
-  RunCommandLine(command_line);
+  RunCommandLine(command_line,
+                 {DirectoryText(drive_number, working_path), Temp()});
 
   DeleteFile(BatchPath());
 }

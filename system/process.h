@@ -5,9 +5,16 @@
 
 #include "system/text.h"
 
+// The texts that the program itself put into the batch line. A command
+// processor that parses the line takes them as units, whatever they hold.
+struct InsertedTexts {
+  Text directory;  // what replaced each %PWD%: drive, ":\" and WorkingPath
+  Text temp;       // the TEMP value of the trailing redirections
+};
+
 // Runs |command_line| ("cmd /c " and a batch file's path) and returns when
 // the interpreter has ended; its exit status is not examined. The console is
 // handed over around it. Failure 5 for a command line over 124 characters or
 // an interpreter that cannot be started, 7 for lack of memory.
-void RunCommandLine(const Text& command_line,
+void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
                     CallSite at = CallSite::current());

@@ -225,7 +225,8 @@ Failure FailureOfStartError(StartError error) {
 
 }  // namespace
 
-void RunCommandLine(const Text& command_line, CallSite at) {
+void RunCommandLine(const Text& command_line, const InsertedTexts& /*inserted*/,
+                    CallSite at) {
   if (command_line.size() > kMaxCommandLine ||
       !std::string_view(command_line).starts_with(kInterpreterCall)) {
     ReportRunTimeError(Failure::kIllegalFunctionCall, at);

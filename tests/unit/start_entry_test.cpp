@@ -232,7 +232,7 @@ TEST_F(StartPresentationTest, CommandProcessorRunsEveryLine) {
     if (chdir(dir_.c_str()) != 0 || !RedirectStderr()) {
       _exit(kChildCannotSetUp);
     }
-    RunCommandLine("cmd /c " + Directory() + "\\b.bat");
+    RunCommandLine("cmd /c " + Directory() + "\\b.bat", {});
   });
   EXPECT_EQ(result.status, kChildReturned);
   EXPECT_EQ(ReadFile(dir_ / "stderr"), "Zugriff verweigert.\n");
@@ -247,7 +247,7 @@ TEST_F(StartPresentationTest, CommandProcessorRunsEveryLine) {
 TEST_F(StartPresentationTest, MissingBatchFileIsNoFailure) {
   const ChildResult result = RunInChild([&] {
     if (!RedirectStderr()) _exit(kChildCannotSetUp);
-    RunCommandLine("cmd /c " + Directory() + "\\fehlt.bat");
+    RunCommandLine("cmd /c " + Directory() + "\\fehlt.bat", {});
   });
   EXPECT_EQ(result.status, kChildReturned);
   EXPECT_EQ(ReadFile(dir_ / "stderr"),
@@ -262,7 +262,7 @@ TEST_F(StartPresentationTest, LinkInPlaceOfTheBatchFileIsNotRun) {
   fs::create_symlink(dir_ / "fremd.bat", dir_ / "link.bat");
   const ChildResult result = RunInChild([&] {
     if (!RedirectStderr()) _exit(kChildCannotSetUp);
-    RunCommandLine("cmd /c " + Directory() + "\\link.bat");
+    RunCommandLine("cmd /c " + Directory() + "\\link.bat", {});
   });
   EXPECT_EQ(result.status, kChildReturned);
   EXPECT_FALSE(Exists("ran"));

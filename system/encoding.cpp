@@ -1,0 +1,3 @@
+#include "system/encoding.h"
+
+Text ShownText(const Text& line) { return line; }
