@@ -36,6 +36,7 @@ constexpr PcKey kPcKeys[] = {
 };
 
 constexpr std::uint16_t kVkTab = 0x09;
+constexpr std::uint16_t kVkEscape = 0x1B;
 
 // The scan codes that the PC reports for keys without a character.
 bool IsReported(unsigned char code) {
@@ -84,6 +85,8 @@ Text KeyOfEvent(const ConsoleKeyEvent& event) {
   if (event.virtual_key == kVkTab && (keys & kShiftPressed)) {
     return ScanCodeKey(0x0F);
   }
+  // Wine's console gives Esc without its character.
+  if (event.virtual_key == kVkEscape && !alt_alone) return Text(1, '\x1b');
   if (event.character == 0) {
     // Ctrl+2 is the NUL key of the PC.
     if (CtrlHeld(keys) && event.virtual_key == '2') return ScanCodeKey(0x03);

@@ -1,0 +1,69 @@
+#include "tests/e2e/wine/wine_session.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "gtest/gtest.h"
+
+std::string WindowsPath(const std::filesystem::path& path) {
+  std::string windows = "Z:" + std::filesystem::absolute(path).string();
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  return windows;
+}
+
+namespace {
+
+std::string ShellWord(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
+void PrepareForWine(TmuxSession& session) {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (prefix == nullptr || *prefix == '\0') {
+    ADD_FAILURE() << "WINEPREFIX names no prefix made for this test run";
+    return;
+  }
+  session.SetEnvironment("WINEPREFIX", prefix);
+  session.SetEnvironment("WINEDEBUG", "-all");
+  session.SetEnvironment("LANG", "C.UTF-8");
+}
+
+bool StartUnderWine(TmuxSession& session,
+                    const std::optional<std::string>& temp) {
+  PrepareForWine(session);
+  // Wine builds the environment of a program started from outside from the
+  // prefix's registry and drops the TEMP it is given; the tests of a run
+  // follow each other, so each sets it there before its start.
+  std::string command = "wine reg ";
+  command += temp ? "add 'HKCU\\Environment' /v TEMP /t REG_SZ /f /d " +
+                        ShellWord(*temp)
+                  : std::string("delete 'HKCU\\Environment' /v TEMP /f");
+  command += " </dev/null >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  if (temp && status != 0) {
+    ADD_FAILURE() << command << " failed";
+    return false;
+  }
+  // Wine leaves the terminal's signal keys on and turns SIGINT into Ctrl+C
+  // for the console: in a process group of its own, as an interactive shell
+  // would run it, Ctrl+C does not end the session's shells as well.
+  return session.Start("set -m; wine \"$FOLIENREIHE\"");
+}
+
+bool StartUnderWine(TmuxSession& session) {
+  return StartUnderWine(session, WindowsPath(session.TempDirectory()));
+}
+
+void Press(const TmuxSession& session, const std::string& key) {
+  session.SendKeys({key});
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}

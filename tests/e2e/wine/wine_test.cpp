@@ -1,0 +1,154 @@
+// folienreihe.exe in Wine's console on a real terminal: the start screen,
+// paging, the confirmation and the end, a failure report, and entries
+// started through Wine's own cmd.exe with the batch file it runs.
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/wine/wine_session.h"
+#include "tests/golden_screen.h"
+
+namespace {
+
+const std::string kThreeEntries =
+    "viewer /s %PWD%\\eins.pps\r\n"
+    "viewer /s %PWD%\\zwei.pps\r\n"
+    "viewer /s %PWD%\\drei.pps\r\n";
+const std::string kPlaying = "Präsentation wird abgespielt..";
+
+GoldenScreen Golden(const std::string& name) {
+  GoldenScreen golden;
+  std::string error;
+  EXPECT_TRUE(LoadGoldenScreen(
+      std::string(FOLIENREIHE_SOURCE_DIR) + "/tests/e2e/screens/" + name,
+      golden, error))
+      << error;
+  return golden;
+}
+
+class WineTest : public testing::Test {
+ protected:
+  void StartWith(const std::string& list) {
+    session_.WriteListFile(list);
+    ASSERT_TRUE(StartUnderWine(session_));
+  }
+
+  std::string Status() const { return StatusText(session_.Rows()); }
+
+  void ExpectStatusSoon(const std::string& text) {
+    session_.WaitUntil([&] { return Status() == text; });
+    EXPECT_EQ(Status(), text) << session_.Screen();
+  }
+
+  // The whole screen equals the golden screen |name|; Wine shows light grey
+  // as the terminal's default colour, which the capture reads as 7.
+  void ExpectGoldenSoon(const std::string& name) {
+    const GoldenScreen golden = Golden(name);
+    session_.WaitUntil(
+        [&] { return DiffGlyphs(golden, session_.Rows()).empty(); });
+    const std::string glyphs = DiffGlyphs(golden, session_.Rows());
+    EXPECT_TRUE(glyphs.empty()) << name << " glyphs:\n" << glyphs;
+    const std::string colours =
+        DiffColours(golden, session_.Colours(), BlankCells::kIgnored);
+    EXPECT_TRUE(colours.empty()) << name << " colours:\n" << colours;
+  }
+
+  std::optional<std::string> TempFile(const std::string& name) const {
+    return session_.ReadFile(session_.TempDirectory() / name);
+  }
+
+  // Starts the selected entry and waits until it has run and the next one
+  // is selected.
+  void StartSelectedAndWait(const std::string& next) {
+    Press(session_, ".");
+    ExpectStatusSoon(next);
+  }
+
+  TmuxSession session_;
+};
+
+TEST_F(WineTest, StartScreenPagingWithWrapConfirmationAndEnd) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(kThreeEntries));
+  ExpectGoldenSoon("start.txt");
+  EXPECT_FALSE(session_.Cursor().visible);
+
+  const struct {
+    const char* key;
+    const char* entry;
+  } kSteps[] = {
+      {"NPage", "zwei"}, {"NPage", "drei"}, {"NPage", "eins"},
+      {"PPage", "drei"}, {"PPage", "zwei"}, {"PPage", "eins"},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(std::string(step.key) + " to " + step.entry);
+    Press(session_, step.key);
+    ExpectStatusSoon(std::string("viewer /s %PWD%\\") + step.entry + ".pps");
+  }
+
+  // Other keys change nothing (their beep stays in Wine's console, which
+  // does not pass the bell on); Ctrl+C is one of them and ends nothing.
+  const std::string before = session_.Screen();
+  for (const char* key : {"a", "C-c", "Enter", "F1"}) Press(session_, key);
+  EXPECT_TRUE(session_.StaysUnchanged(before)) << session_.Screen();
+  EXPECT_FALSE(session_.ExitStatus().has_value());
+
+  Press(session_, "F5");
+  ExpectGoldenSoon("confirm.txt");
+  Press(session_, "Escape");
+  ExpectStatusSoon("viewer /s %PWD%\\eins.pps");
+  Press(session_, "Escape");
+  ExpectStatusSoon("Beenden?");
+  Press(session_, ".");
+  ASSERT_TRUE(session_.WaitForExit()) << session_.Screen();
+  EXPECT_EQ(session_.ExitStatus(), 0);
+  EXPECT_EQ(session_.Rows()[0], "Folienreihenschaltwerk beendet");
+  for (std::size_t row = 1; row < 24; ++row) {
+    EXPECT_EQ(session_.Rows()[row], "") << "row " << row + 1;
+  }
+}
+
+TEST_F(WineTest, MissingListFileIsReportedWithPromptAndStatusOne) {
+  ASSERT_TRUE(StartUnderWine(session_));
+  const char kPrompt[] = "Beliebige Taste zum Fortsetzen drücken";
+  ASSERT_TRUE(session_.WaitForText(kPrompt)) << session_.Screen();
+  const std::regex report(
+      "Datei nicht gefunden in Modul FO_LOTS  an Adresse "
+      "[0-9A-F]{4}:[0-9A-F]{4}");
+  EXPECT_TRUE(std::regex_search(session_.Screen(), report))
+      << session_.Screen();
+  EXPECT_FALSE(session_.ExitStatus().has_value()) << "ended without a key";
+  Press(session_, "x");
+  ASSERT_TRUE(session_.WaitForExit());
+  EXPECT_EQ(session_.ExitStatus(), 1);
+}
+
+TEST_F(WineTest, EntriesRunThroughCmdWithTheBatchFileInTemp) {
+  const std::string temp = WindowsPath(session_.TempDirectory());
+  const std::string work = WindowsPath(session_.WorkDirectory());
+  // The first entry shows the batch file that runs it.
+  ASSERT_NO_FATAL_FAILURE(StartWith(
+      "type %TEMP%\\~zeig_pr.bat\r\n"
+      "echo Ordner %PWD%\r\n"
+      "dir /b %PWD%\\gibt-es-nicht\r\n"));
+  ExpectStatusSoon("type %TEMP%\\~zeig_pr.bat");
+
+  StartSelectedAndWait("echo Ordner %PWD%");
+  EXPECT_EQ(TempFile("~OUT.TXT"),
+            "@type %TEMP%\\~zeig_pr.bat >" + temp + "\\~OUT.TXT 2>" + temp +
+                "\\~ERR.TXT\r\n");
+  EXPECT_EQ(TempFile("~ERR.TXT"), "");
+  EXPECT_FALSE(TempFile("~zeig_pr.bat").has_value()) << "batch file left";
+
+  StartSelectedAndWait("dir /b %PWD%\\gibt-es-nicht");
+  // cmd's echo keeps the blank in front of the redirection.
+  EXPECT_EQ(TempFile("~OUT.TXT"), "Ordner " + work + "  \r\n");
+
+  StartSelectedAndWait("type %TEMP%\\~zeig_pr.bat");
+  EXPECT_NE(TempFile("~ERR.TXT").value_or(""), "");
+  EXPECT_FALSE(TempFile("~zeig_pr.bat").has_value()) << "batch file left";
+}
+
+}  // namespace
