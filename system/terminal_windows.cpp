@@ -356,11 +356,13 @@ Text TakeQueuedKey() {
 Text ReadByteKey() {
   if (state.input_type == FILE_TYPE_PIPE) {
     DWORD available = 0;
-    if (!PeekNamedPipe(state.input, nullptr, 0, nullptr, &available,
-                       nullptr)) {
+    if (PeekNamedPipe(state.input, nullptr, 0, nullptr, &available,
+                      nullptr)) {
+      if (available == 0) return {};
+    } else if (GetLastError() == ERROR_BROKEN_PIPE) {
       EndOfInput();  // the writer has gone
     }
-    if (available == 0) return {};
+    // A pipe that cannot be peeked at is read as it comes.
   }
   char byte = 0;
   DWORD got = 0;

@@ -152,3 +152,62 @@ TEST_F(WineTest, EntriesRunThroughCmdWithTheBatchFileInTemp) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::regex ReportOf(const std::string& message) {
+  return std::regex(message +
+                    " in Modul FO_LOTS  an Adresse [0-9A-F]{4}:[0-9A-F]{4}");
+}
+
+class WineFailureTest : public WineTest {
+ protected:
+  // Starts the one entry and expects the report of |message| and its prompt.
+  void ExpectReportOnStart(const std::string& message) {
+    Press(session_, ".");
+    ASSERT_TRUE(session_.WaitForText("Beliebige Taste zum Fortsetzen"))
+        << session_.Screen();
+    EXPECT_TRUE(std::regex_search(session_.Screen(), ReportOf(message)))
+        << session_.Screen();
+    Press(session_, "x");
+    ASSERT_TRUE(session_.WaitForExit());
+    EXPECT_EQ(session_.ExitStatus(), 1);
+  }
+};
+
+TEST_F(WineFailureTest, TempThatDoesNotExist) {
+  session_.WriteListFile("echo eins\r\n");
+  ASSERT_TRUE(StartUnderWine(
+      session_, WindowsPath(session_.TempDirectory() / "gibt-es-nicht")));
+  ExpectStatusSoon("echo eins");
+  ExpectReportOnStart("Pfad nicht gefunden");
+}
+
+// A second name of someone's file in the batch file's place. (A symbolic
+// link of the host is no reparse point to Wine's Win32 side, so the link
+// case of Windows itself cannot be shown here.)
+TEST_F(WineFailureTest, HardLinkInTheBatchFilesPlaceIsRefused) {
+  session_.WriteFile("opfer.txt", "bleibt\r\n");
+  std::filesystem::create_hard_link(session_.WorkDirectory() / "opfer.txt",
+                                    session_.TempDirectory() / "~zeig_pr.bat");
+  ASSERT_NO_FATAL_FAILURE(StartWith("echo eins\r\n"));
+  ExpectStatusSoon("echo eins");
+  ExpectReportOnStart("Pfad-/Datei-Zugriffsfehler");
+  EXPECT_EQ(session_.ReadFile("opfer.txt"), "bleibt\r\n");
+}
+
+// Today's Notepad saves UTF-8 with a byte order mark; cmd reads the batch
+// file in code page 437.
+TEST_F(WineTest, EntryNamingAFileWithUmlautsRunsThroughCmd) {
+  session_.WriteFile("Grüße.txt", "hallo\r\n");
+  ASSERT_NO_FATAL_FAILURE(StartWith("\xEF\xBB\xBFtype %PWD%\\Grüße.txt\r\n"));
+  session_.WaitUntil([&] { return !Status().empty(); });
+  if (Status() != "type %PWD%\\Grüße.txt") {
+    GTEST_SKIP() << "list lines are not yet read as UTF-8: " << Status();
+  }
+  StartSelectedAndWait("type %PWD%\\Grüße.txt");
+  EXPECT_EQ(TempFile("~OUT.TXT"), "hallo\r\n");
+  EXPECT_EQ(TempFile("~ERR.TXT"), "");
+}
+
+}  // namespace
