@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "system/cmd_escaping_windows.h"
 #include "system/environment.h"
 #include "system/failure.h"
+#include "system/file_errors_windows.h"
 #include "system/process.h"
 #include "system/terminal.h"
 #include "system/wide_text_windows.h"
@@ -44,7 +46,9 @@ class OwnedHandle {
   OwnedHandle(const OwnedHandle&) = delete;
   OwnedHandle& operator=(const OwnedHandle&) = delete;
   ~OwnedHandle() {
-    if (handle_ != nullptr) CloseHandle(handle_);
+    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle_);
+    }
   }
   HANDLE get() const { return handle_; }
 
@@ -52,18 +56,71 @@ class OwnedHandle {
   HANDLE handle_;
 };
 
+[[noreturn]] void FailOnBatchFile(FileOperation operation, CallSite at) {
+  ReportRunTimeError(FileFailureOf(GetLastError(), operation), at);
+}
+
+// cmd parses the batch line itself: where the directory or TEMP holds
+// characters it reads as more than themselves, the batch file is written
+// again with them escaped. It is opened as the file layer opens it: no
+// reparse point followed, no file with a second name.
+void EscapeBatchFileForCmd(std::string_view batch_path,
+                           const InsertedTexts& inserted, CallSite at) {
+  if (!NeedsEscapingForCmd(inserted.directory) &&
+      !NeedsEscapingForCmd(inserted.temp)) {
+    return;
+  }
+  const OwnedHandle file(CreateFileW(
+      WideFromCp437(batch_path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+      nullptr, OPEN_EXISTING,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    FailOnBatchFile(FileOperation::kOpenForWriting, at);
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  constexpr DWORD kRefused = FILE_ATTRIBUTE_REPARSE_POINT |
+                             FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(file.get(), &information) ||
+      (information.dwFileAttributes & kRefused) != 0 ||
+      information.nNumberOfLinks > 1) {
+    ReportRunTimeError(Failure::kPathFileAccessError, at);
+  }
+  std::string contents;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    contents.append(buffer, got);
+  }
+  std::string_view line = contents;
+  if (line.ends_with("\r\n")) line.remove_suffix(2);
+  const Text escaped = EscapeInsertedTextsForCmd(line, inserted) + "\r\n";
+  if (escaped == contents) return;
+  DWORD written = 0;
+  if (SetFilePointer(file.get(), 0, nullptr, FILE_BEGIN) ==
+          INVALID_SET_FILE_POINTER ||
+      !WriteFile(file.get(), escaped.data(),
+                 static_cast<DWORD>(escaped.size()), &written, nullptr) ||
+      !SetEndOfFile(file.get())) {
+    FailOnBatchFile(FileOperation::kTransfer, at);
+  }
+  if (written != escaped.size()) ReportRunTimeError(Failure::kDiskFull, at);
+}
+
 }  // namespace
 
-void RunCommandLine(const Text& command_line, const InsertedTexts& /*inserted*/,
+void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
                     CallSite at) {
   if (command_line.size() > kMaxCommandLine ||
       !std::string_view(command_line).starts_with(kInterpreterCall)) {
     ReportRunTimeError(Failure::kIllegalFunctionCall, at);
   }
+  const std::string_view batch_path =
+      std::string_view(command_line).substr(kInterpreterCall.size());
+  EscapeBatchFileForCmd(batch_path, inserted, at);
   const Text interpreter = GetEnvironmentValue("COMSPEC");
   const std::wstring application = WideFromCp437(interpreter);
-  std::wstring line = InterpreterLine(
-      std::string_view(command_line).substr(kInterpreterCall.size()));
+  std::wstring line = InterpreterLine(batch_path);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

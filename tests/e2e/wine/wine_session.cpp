@@ -38,7 +38,8 @@ void PrepareForWine(TmuxSession& session) {
 }
 
 bool StartUnderWine(TmuxSession& session,
-                    const std::optional<std::string>& temp) {
+                    const std::optional<std::string>& temp,
+                    const std::string& subdirectory) {
   PrepareForWine(session);
   // Wine builds the environment of a program started from outside from the
   // prefix's registry and drops the TEMP it is given; the tests of a run
@@ -56,7 +57,9 @@ bool StartUnderWine(TmuxSession& session,
   // Wine leaves the terminal's signal keys on and turns SIGINT into Ctrl+C
   // for the console: in a process group of its own, as an interactive shell
   // would run it, Ctrl+C does not end the session's shells as well.
-  return session.Start("set -m; wine \"$FOLIENREIHE\"");
+  const std::string change =
+      subdirectory.empty() ? "" : "cd " + ShellWord(subdirectory) + " && ";
+  return session.Start(change + "set -m; wine \"$FOLIENREIHE\"");
 }
 
 bool StartUnderWine(TmuxSession& session) {

@@ -183,6 +183,19 @@ TEST_F(WineFailureTest, TempThatDoesNotExist) {
   ExpectReportOnStart("Pfad nicht gefunden");
 }
 
+// A directory name is outside input: what cmd would read as a second
+// command or a variable in it stays part of the name.
+TEST_F(WineTest, DirectoryNameWithCmdsSpecialCharactersRunsNothing) {
+  const std::string name = "Fo%PATH%&echo gehackt";
+  session_.WriteFile(name + "/inhalt.txt", "echo %PWD%\r\n");
+  ASSERT_TRUE(StartUnderWine(session_, WindowsPath(session_.TempDirectory()),
+                             name));
+  ExpectStatusSoon("echo %PWD%");
+  StartSelectedAndWait("echo %PWD%");
+  EXPECT_EQ(TempFile("~OUT.TXT"),
+            WindowsPath(session_.WorkDirectory() / name) + "  \r\n");
+}
+
 // A second name of someone's file in the batch file's place. (A symbolic
 // link of the host is no reparse point to Wine's Win32 side, so the link
 // case of Windows itself cannot be shown here.)
