@@ -1,6 +1,9 @@
 // folienreihe.exe in Wine's console on a real terminal: the start screen,
 // paging, the confirmation and the end, a failure report, and entries
 // started through Wine's own cmd.exe with the batch file it runs.
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
@@ -18,6 +21,27 @@ const std::string kThreeEntries =
     "viewer /s %PWD%\\zwei.pps\r\n"
     "viewer /s %PWD%\\drei.pps\r\n";
 const std::string kPlaying = "Präsentation wird abgespielt..";
+
+// Whether a process of this machine has |name| (lower case) in its command
+// line, whatever its letter case.
+bool HostProcessRuns(const std::string& name) {
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc", error)) {
+    // A process may end while it is looked at.
+    std::FILE* file = std::fopen((entry.path() / "cmdline").c_str(), "rb");
+    if (file == nullptr) continue;
+    char buffer[4096];
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    std::fclose(file);
+    std::string command(buffer, got);
+    for (char& c : command) {
+      c = c == '\0' ? ' ' : static_cast<char>(std::tolower(c));
+    }
+    if (command.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
 
 GoldenScreen Golden(const std::string& name) {
   GoldenScreen golden;
@@ -181,6 +205,22 @@ TEST_F(WineFailureTest, TempThatDoesNotExist) {
       session_, WindowsPath(session_.TempDirectory() / "gibt-es-nicht")));
   ExpectStatusSoon("echo eins");
   ExpectReportOnStart("Pfad nicht gefunden");
+}
+
+// While a command runs the console is its own: the cursor shows, and
+// Ctrl+C ends the command, not the program.
+TEST_F(WineTest, CtrlCWhileACommandRunsEndsOnlyTheCommand) {
+  ASSERT_NO_FATAL_FAILURE(StartWith("ping -n 60 127.0.0.1\r\necho zwei\r\n"));
+  ExpectStatusSoon("ping -n 60 127.0.0.1");
+  Press(session_, ".");
+  ExpectStatusSoon(kPlaying);
+  ASSERT_TRUE(session_.WaitUntil([&] { return session_.Cursor().visible; }))
+      << "no cursor while the command runs";
+  ASSERT_TRUE(session_.WaitUntil([] { return HostProcessRuns("ping -n 60"); }));
+  Press(session_, "C-c");
+  ExpectStatusSoon("echo zwei");
+  EXPECT_FALSE(session_.Cursor().visible);
+  EXPECT_FALSE(session_.ExitStatus().has_value());
 }
 
 // A directory name is outside input: what cmd would read as a second
