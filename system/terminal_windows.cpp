@@ -107,8 +107,11 @@ void SetCursorVisible(bool visible) {
 }
 
 void EnterProgramModes() {
-  // No line input, no echo, no Ctrl+C processing: every key is an event.
-  if (state.has_input_mode) SetConsoleMode(state.input, ENABLE_EXTENDED_FLAGS);
+  // No line input, no echo, no Ctrl+C processing: every key is an event;
+  // a resized window is one too.
+  if (state.has_input_mode) {
+    SetConsoleMode(state.input, ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT);
+  }
   state.restored = false;
   state.owner = Owner::kProgram;
 }
@@ -325,6 +328,10 @@ void ReadConsoleEvents() {
       return;
     }
     for (DWORD i = 0; i < got; ++i) {
+      // The next render paints the resized window whole.
+      if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        state.shown.known = false;
+      }
       if (records[i].EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
       ConsoleKeyEvent event;
