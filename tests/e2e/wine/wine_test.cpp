@@ -236,6 +236,20 @@ TEST_F(WineTest, DirectoryNameWithCmdsSpecialCharactersRunsNothing) {
             WindowsPath(session_.WorkDirectory() / name) + "  \r\n");
 }
 
+// A directory whose long name code page 437 cannot hold is given by its
+// short name, which still names it.
+TEST_F(WineTest, DirectoryOutsideTheCodePageGoesByItsShortName) {
+  const std::string name = "Kosten €";
+  session_.WriteFile(name + "/inhalt.txt", "type %PWD%\\datei.txt\r\n");
+  session_.WriteFile(name + "/datei.txt", "drin\r\n");
+  ASSERT_TRUE(StartUnderWine(session_, WindowsPath(session_.TempDirectory()),
+                             name));
+  ExpectStatusSoon("type %PWD%\\datei.txt");
+  StartSelectedAndWait("type %PWD%\\datei.txt");
+  EXPECT_EQ(TempFile("~OUT.TXT"), "drin\r\n");
+  EXPECT_EQ(TempFile("~ERR.TXT"), "");
+}
+
 // A second name of someone's file in the batch file's place. (A symbolic
 // link of the host is no reparse point to Wine's Win32 side, so the link
 // case of Windows itself cannot be shown here.)
