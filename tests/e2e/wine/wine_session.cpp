@@ -39,7 +39,8 @@ void PrepareForWine(TmuxSession& session) {
 
 bool StartUnderWine(TmuxSession& session,
                     const std::optional<std::string>& temp,
-                    const std::string& subdirectory) {
+                    const std::string& subdirectory,
+                    const std::string& redirections) {
   PrepareForWine(session);
   // Wine builds the environment of a program started from outside from the
   // prefix's registry and drops the TEMP it is given; the tests of a run
@@ -59,7 +60,8 @@ bool StartUnderWine(TmuxSession& session,
   // would run it, Ctrl+C does not end the session's shells as well.
   const std::string change =
       subdirectory.empty() ? "" : "cd " + ShellWord(subdirectory) + " && ";
-  return session.Start(change + "set -m; wine \"$FOLIENREIHE\"");
+  return session.Start(change + "set -m; wine \"$FOLIENREIHE\" " +
+                       redirections);
 }
 
 bool StartUnderWine(TmuxSession& session) {

@@ -19,11 +19,13 @@ std::string WindowsPath(const std::filesystem::path& path);
 void PrepareForWine(TmuxSession& session);
 
 // Starts folienreihe.exe with TEMP set to |temp| (a Windows path), or unset
-// when it is nothing, in |subdirectory| of the work directory. By default
-// TEMP is the session's temp directory.
+// when it is nothing, in |subdirectory| of the work directory, with the
+// sh redirections |redirections|. By default TEMP is the session's temp
+// directory.
 bool StartUnderWine(TmuxSession& session,
                     const std::optional<std::string>& temp,
-                    const std::string& subdirectory = "");
+                    const std::string& subdirectory = "",
+                    const std::string& redirections = "");
 bool StartUnderWine(TmuxSession& session);
 
 // Sends the one tmux key |key|, then waits a little: an Escape followed too

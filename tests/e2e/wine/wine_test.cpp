@@ -149,6 +149,20 @@ TEST_F(WineTest, MissingListFileIsReportedWithPromptAndStatusOne) {
   EXPECT_EQ(session_.ExitStatus(), 1);
 }
 
+// Redirected output gets the report as code page 437 bytes with CR LF, and
+// without a console on both sides there is no prompt.
+TEST_F(WineTest, ReportOnRedirectedOutputWithoutPrompt) {
+  ASSERT_TRUE(StartUnderWine(session_, WindowsPath(session_.TempDirectory()),
+                             "", ">ausgabe.txt"));
+  ASSERT_TRUE(session_.WaitForExit());
+  EXPECT_EQ(session_.ExitStatus(), 1);
+  const std::string output = session_.ReadFile("ausgabe.txt").value_or("");
+  EXPECT_TRUE(std::regex_match(
+      output, std::regex("\r\nDatei nicht gefunden in Modul FO_LOTS  an "
+                         "Adresse [0-9A-F]{4}:[0-9A-F]{4}\r\n")))
+      << output;
+}
+
 TEST_F(WineTest, EntriesRunThroughCmdWithTheBatchFileInTemp) {
   const std::string temp = WindowsPath(session_.TempDirectory());
   const std::string work = WindowsPath(session_.WorkDirectory());
