@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -122,6 +123,20 @@ Failure OpenFailure(int error, const std::string& path, Operation operation) {
     return k76;
   }
   return FailureOf(error, operation);
+}
+
+// Creating a file fails with ENOSPC for lack of inodes as well as of
+// blocks; a directory with no room for another entry is 67.
+Failure CreateFailure(int error, const std::string& path) {
+  if (error == ENOSPC) {
+    const std::string directory(DirectoryPart(path));
+    struct statvfs status {};
+    if (::statvfs(directory.empty() ? "." : directory.c_str(), &status) == 0 &&
+        status.f_files != 0 && status.f_favail == 0) {
+      return k67;
+    }
+  }
+  return OpenFailure(error, path, Operation::kOpenForWriting);
 }
 
 class Descriptor {
@@ -349,8 +364,7 @@ void OpenForWriting(const Text& name, CallSite at) {
   if (fd < 0) {
     const int error = errno;
     if (IsPipeOrSocket(*path)) ReportRunTimeError(k75, at);
-    ReportRunTimeError(OpenFailure(error, *path, Operation::kOpenForWriting),
-                       at);
+    ReportRunTimeError(CreateFailure(error, *path), at);
   }
   g_file.descriptor.Reset(fd);
   if (!IsOwnPlainFile(fd)) {
