@@ -240,7 +240,11 @@ class Reader {
   // At '$' or '`', outside single quotes.
   void TakeExpansion(char c) {
     const std::string_view rest = s_.substr(i_);
-    if (c == '`' || rest.starts_with("$((")) {
+    // Some shells read $'...' and $"..." with escapes of their own.
+    const bool dollar_quote = frames_.back().place == Place::kOutside &&
+                              (rest.starts_with("$'") ||
+                               rest.starts_with("$\""));
+    if (c == '`' || rest.starts_with("$((") || dollar_quote) {
       unfollowed_ = true;
       Emit(c);
     } else if (rest.starts_with("$(")) {

@@ -29,8 +29,9 @@
 //
 // Quoting needs to know where the shell stands. This reader follows quotes,
 // backslashes, comments and $(...); where the line uses what it does not
-// follow (backquotes, ${...} beyond ${NAME}, $((...)), case inside $(...)),
-// a directory that needs quotes is refused rather than guessed at.
+// follow (backquotes, ${...} beyond ${NAME}, $((...)), $'...', $"...",
+// case inside $(...)), a directory that needs quotes is refused rather than
+// guessed at.
 #pragma once
 
 #include <optional>

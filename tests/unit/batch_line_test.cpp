@@ -289,6 +289,8 @@ TEST(ParseBatchLine, TheDirectoryInOtherPlaces) {
       {R"(echo `ls` %PWD%)", "", true},
       {R"(echo ${x:-a} %PWD%)", "", true},
       {R"(echo $((1)) %PWD%)", "", true},
+      {R"(echo $'%PWD%')", "", true},
+      {R"(echo "$'%PWD%'")", R"(echo "$'/r/a b'c'")"},
       {R"(echo $(case x in x) ls;; esac) %PWD%)", "", true},
   };
   for (const Case& c : kCases) {
