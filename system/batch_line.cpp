@@ -274,7 +274,13 @@ class Reader {
   void TakeDirectory() {
     const std::string_view host = texts_.directory_host;
     if (comment_) {
-      for (const char c : host) out_ += c == '\n' ? ' ' : c;
+      // A line end would end the comment; the quotes hold should a shell
+      // not take it for one.
+      std::string one_line(host);
+      for (char& c : one_line) {
+        if (c == '\n') c = ' ';
+      }
+      out_ += QuotedOutside(one_line);
     } else if (unfollowed_) {
       for (const char c : host) {
         if (!IsInertEverywhere(c)) error_ = kBadSyntax;

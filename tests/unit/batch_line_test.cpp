@@ -285,7 +285,7 @@ TEST(ParseBatchLine, TheDirectoryInOtherPlaces) {
       {R"(echo $%PWD%)", R"(echo \$'/r/a b'\''c')"},
       {R"(echo "\"%PWD%")", R"(echo "\"/r/a b'c")"},
       {R"(echo a#b %PWD%)", R"(echo a#b '/r/a b'\''c')"},
-      {R"(echo # %PWD%)", R"(echo # /r/a b'c)"},
+      {R"(echo # %PWD%)", R"(echo # '/r/a b'\''c')"},
       {R"(echo `ls` %PWD%)", "", true},
       {R"(echo ${x:-a} %PWD%)", "", true},
       {R"(echo $((1)) %PWD%)", "", true},
