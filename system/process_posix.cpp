@@ -220,9 +220,14 @@ std::string HostDirectoryOf(const Text& directory) {
   if (getcwd(buffer.data(), buffer.size()) != nullptr) {
     candidates.push_back(buffer.c_str());
   }
+  struct stat here {};
+  if (stat(".", &here) != 0) candidates.clear();
   for (const std::string& candidate : candidates) {
+    struct stat there {};
     if (candidate.starts_with('/') &&
-        "Z:\\" + WorkingPathOfHostPath(candidate) == directory) {
+        "Z:\\" + WorkingPathOfHostPath(candidate) == directory &&
+        stat(candidate.c_str(), &there) == 0 && there.st_dev == here.st_dev &&
+        there.st_ino == here.st_ino) {
       return candidate;
     }
   }
