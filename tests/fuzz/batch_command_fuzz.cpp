@@ -5,7 +5,9 @@
 // T\~ERR.TXT.
 //
 // Input: one byte choosing the entry, then the directory name, a zero byte
-// and the TEMP value.
+// and the TEMP value. With the byte's top bit set, the entry is whatever
+// follows a second zero byte: then only the redirections are checked, and
+// that the reader keeps within its line whatever the entry holds.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -119,7 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::size_t zero = input.find('\0');
   if (zero == std::string_view::npos) return 0;
   const std::string name(input.substr(0, zero));
-  const std::string temp(input.substr(zero + 1));
+  std::string temp(input.substr(zero + 1));
+  std::optional<std::string> free_entry;
+  if ((data[0] & 0x80) != 0) {
+    const std::size_t second = temp.find('\0');
+    if (second == std::string::npos) return 0;
+    free_entry = temp.substr(second + 1);
+    temp.resize(second);
+  }
   // The file layer refuses a batch path with a control byte: such a TEMP
   // never reaches the processor.
   for (const char c : temp) {
@@ -130,7 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string host = "/r/" + name;
   const std::string directory = "Z:" + Replace(host, "/", "\\");
 
-  const std::string line = "@" + Replace(form.entry, "%PWD%", directory) +
+  const std::string entry = free_entry ? *free_entry : form.entry;
+  // A line feed of the entry's own rightly splits the line; an entry that
+  // writes the directory's own beginning in front of %PWD% makes the
+  // occurrences ambiguous.
+  if (free_entry && (entry.find('\n') != std::string::npos ||
+                     entry.find("Z:\\") != std::string::npos)) {
+    return 0;
+  }
+  const std::string line = "@" + Replace(entry, "%PWD%", directory) +
                            " >" + temp + "\\~OUT.TXT 2>" + temp +
                            "\\~ERR.TXT";
   const std::string contents = line + "\r\n";
@@ -140,10 +157,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   const BatchLine parsed = ParseBatchLine(line, {directory, host, temp});
   Check(parsed.echo_off);
-  // Only a TEMP on another drive is no path at all.
-  Check(parsed.error.empty() || !HostPathOf(temp + "\\~OUT.TXT"));
   Check(parsed.stdout_target == HostPathOf(temp + "\\~OUT.TXT"));
   Check(parsed.stderr_target == HostPathOf(temp + "\\~ERR.TXT"));
+  if (free_entry) return 0;
+  // Only a TEMP on another drive is no path at all.
+  Check(parsed.error.empty() || !HostPathOf(temp + "\\~OUT.TXT"));
 
   std::vector<std::string> expected = {"printf", "%s"};
   for (const char* argument : form.arguments) {
