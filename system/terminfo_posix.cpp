@@ -15,6 +15,8 @@ constexpr std::string_view kKeyCapabilities[] = {
     "kf7",   "kf8",   "kf9",   "kf10",  "kf11",  "kf12",  "kcuu1", "kcud1",
     "kcub1", "kcuf1", "khome", "kend",  "kich1", "kdch1", "kNXT",  "kPRV",
     "kLFT",  "kRIT",  "kHOM",  "kEND",  "kIC",   "kDC",   "kri",   "kind",
+    "kf13",  "kf14",  "kf15",  "kf16",  "kf17",  "kf18",  "kf19",  "kf20",
+    "kf21",  "kf22",  "kf23",  "kf24",
 };
 
 std::string StringCapability(std::string_view name) {
