@@ -38,14 +38,16 @@ void ExpectStatusSoon(const TmuxSession& session, const std::string& text) {
 TEST(EncodingTest, Utf8LinesShowTheirCharactersAndRunWithTheirBytes) {
   TmuxSession session;
   const std::string kCopy =
-      "echo Gr\xC3\xB6\xC3\x9F" "e; cat \"%PWD%\\Folien f\xC3\xBCr Anna.txt\"";
+      "echo Gr\xC3\xB6\xC3\x9F"
+      "e; cat \"%PWD%\\Folien f\xC3\xBCr Anna.txt\"";
   std::string umlauts;
   for (int i = 0; i < 38; ++i) umlauts += "\xC3\xA4\xE2\x94\x80";  // ä─
   session.WriteFile("Folien f\xC3\xBCr Anna.txt", "Inhalt\n");
   session.WriteListFile("\xEF\xBB\xBF" + kCopy + "\r\n" +  //
                         umlauts + "\r\n" +
                         // code page 437, as a DOS editor saved it
-                        "Gr\x94\xE1" "e f\x81r Anna \xC4\r\n" +
+                        "Gr\x94\xE1"
+                        "e f\x81r Anna \xC4\r\n" +
                         "5 \xE2\x82\xAC\r\n");
   ASSERT_TRUE(session.Start());
   // No trace of the byte order mark, and centred by its characters.
@@ -54,7 +56,9 @@ TEST(EncodingTest, Utf8LinesShowTheirCharactersAndRunWithTheirBytes) {
   // The command has the line's own bytes: the word and the file name with
   // their umlauts as the file system spells them.
   session.SendText(".");
-  const std::string kOutput = "Gr\xC3\xB6\xC3\x9F" "e\nInhalt\n";
+  const std::string kOutput =
+      "Gr\xC3\xB6\xC3\x9F"
+      "e\nInhalt\n";
   const auto output = [&] {
     return session.ReadFile(session.TempDirectory() / "~OUT.TXT");
   };
@@ -66,7 +70,9 @@ TEST(EncodingTest, Utf8LinesShowTheirCharactersAndRunWithTheirBytes) {
   ASSERT_EQ(Width(umlauts), 76);
   ExpectStatusSoon(session, umlauts);
   session.SendKeys({"NPage"});
-  ExpectStatusSoon(session, "Gr\xC3\xB6\xC3\x9F" "e f\xC3\xBCr Anna \xE2\x94\x80");
+  ExpectStatusSoon(session,
+                   "Gr\xC3\xB6\xC3\x9F"
+                   "e f\xC3\xBCr Anna \xE2\x94\x80");
   session.SendKeys({"NPage"});
   ExpectStatusSoon(session, "5 ?");  // no euro sign in code page 437
 }
