@@ -27,6 +27,7 @@
 #include "system/cp437.h"
 #include "system/files.h"
 #include "system/key_decoder.h"
+#include "system/terminal_description.h"
 #include "system/screen_diff.h"
 
 namespace {
@@ -497,6 +498,10 @@ void OpenConsole() {
   if (state.input_is_console && state.output_is_console) {
     state.output_taken = true;  // a reset on the way out is harmless
     TakeTerminalCursor(TakeStartPosition);
+  }
+  if (state.input_is_console) {
+    const TerminalDescription description = ReadTerminalDescription();
+    LearnTerminalKeys(state.decoder, description.keys);
   }
 }
 
