@@ -59,8 +59,9 @@ TEST_F(ReadingTest, OnlyARegularFileIsRead) {
   fs::create_symlink(dir_ / "verzeichnis", dir_ / "zum_verzeichnis");
   fs::create_symlink(dir_ / "rohr", dir_ / "zum_rohr");
   const char* const kNames[] = {
-      "rohr",    "dose",           "verzeichnis",     "null_ohne_ende",
-      "leer",    "zum_verzeichnis", "zum_rohr",
+      "rohr",           "dose", "verzeichnis",
+      "null_ohne_ende", "leer", "zum_verzeichnis",
+      "zum_rohr",
   };
   for (const char* name : kNames) {
     const std::string path = PathOf(name);
@@ -72,8 +73,7 @@ TEST_F(ReadingTest, OnlyARegularFileIsRead) {
       while (!AtEndOfFile()) ReadTextLine();
       CloseFile();
     });
-    EXPECT_TRUE(EndedWithReport(result, Failure::kPathFileAccessError))
-        << name;
+    EXPECT_TRUE(EndedWithReport(result, Failure::kPathFileAccessError)) << name;
   }
 }
 
