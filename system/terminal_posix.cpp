@@ -29,6 +29,7 @@
 #include "system/key_decoder.h"
 #include "system/terminal_description.h"
 #include "system/screen_diff.h"
+#include "system/standard_descriptors_posix.h"
 
 namespace {
 
@@ -43,6 +44,15 @@ constexpr char kRestoreSequence[] = "\x1b[0m\x1b[?25h";
 constexpr auto kCursorReportTimeout = std::chrono::milliseconds(200);
 constexpr auto kEscapeTimeout =
     std::chrono::milliseconds(kEscapeTimeoutMilliseconds);
+// Input is taken from the terminal a little at a time and only when every
+// key read before is handled: the rest of a paste waits in the terminal's
+// queue, not in ours. A presenter's key is at most a few bytes.
+constexpr std::size_t kInputChunk = 64;
+// Keys the cursor question may read past to reach its answer; beyond that
+// the answer counts as not given.
+constexpr std::size_t kKeysBeforeReport = 64;
+// Output for a file goes out in pieces of this size.
+constexpr std::size_t kFileChunk = 4096;
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -79,6 +89,9 @@ struct TerminalState {
   Clock::time_point report_deadline;
   std::string held;  // the start of a report that may still be arriving
   std::optional<std::pair<int, int>> report;
+  // The output for a file, reserved at the start: the last piece written
+  // before a report of running out must not need new memory.
+  std::string file_output;
 };
 TerminalState state;
 
@@ -273,12 +286,17 @@ void RenderToTerminal(bool place_cursor) {
 // with CR LF line ends and the bells.
 void RenderToFile() {
   ConsoleModel& console = Console();
-  std::string out;
+  std::string& out = state.file_output;
+  out.clear();
   for (const char c : console.transcript) {
     if (c == '\r' || c == '\n' || c == '\a') {
       out.push_back(c);
     } else {
       AppendUtf8(out, GlyphOf(static_cast<unsigned char>(c)));
+    }
+    if (out.size() >= kFileChunk) {
+      WriteAll(out);
+      out.clear();
     }
   }
   console.transcript.clear();
@@ -287,6 +305,18 @@ void RenderToFile() {
   console.scrolls = 0;
   console.bells = 0;
   WriteAll(out);
+  out.clear();
+}
+
+// The transcript is what a file or a pipe receives. On a terminal the
+// screen shows everything, and a transcript would only grow.
+void KeepTranscriptForFile() {
+  ConsoleModel& console = Console();
+  console.transcript_kept = !state.output_is_console;
+  if (console.transcript_kept) {
+    console.transcript.reserve(kFileChunk);
+    state.file_output.reserve(kFileChunk + 4);  // a chunk and one glyph
+  }
 }
 
 void Render(bool place_cursor) {
@@ -347,6 +377,10 @@ void FeedKeys(std::string_view bytes) {
 
 // Passes input to the decoder, taking out the cursor reports awaited.
 void TakeInput(std::string_view bytes) {
+  if (state.reports_awaited == 0 && state.held.empty()) {
+    FeedKeys(bytes);
+    return;
+  }
   std::string input = std::move(state.held);
   state.held.clear();
   input.append(bytes);
@@ -374,34 +408,43 @@ void TakeInput(std::string_view bytes) {
 
 [[noreturn]] void EndOfInput() { EndProgram(); }
 
-// Reads what the terminal has sent so far, without waiting.
-void ReadTerminalInput() {
-  char buffer[256];
+void ExpireEscapeIfDue() {
+  if (AwaitsTimeout(state.decoder) && Clock::now() >= state.escape_deadline) {
+    ExpireTimeout(state.decoder, state.keys);
+  }
+}
+
+// Reads one chunk of what the terminal has sent, without waiting; false
+// when nothing was waiting.
+bool ReadTerminalInput() {
+  char buffer[kInputChunk];
   for (;;) {
     const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
     if (count > 0) {
       TakeInput(std::string_view(buffer, static_cast<std::size_t>(count)));
-      if (static_cast<std::size_t>(count) < sizeof buffer) return;
+      return true;
     } else if (count < 0 && errno == EINTR) {
       continue;
     } else if (count == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-      return;
+      return false;
     } else {
       EndOfInput();  // the terminal hung up
     }
   }
 }
 
+// Reads chunks until a key is decoded or nothing more waits; a lone ESC
+// counts as the Esc key only once nothing follows it.
+void ReadUntilKey() {
+  while (state.keys.empty() && ReadTerminalInput()) {
+  }
+  if (state.keys.empty()) ExpireEscapeIfDue();
+}
+
 int MillisecondsUntil(Clock::time_point deadline) {
   const auto left =
       std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
   return static_cast<int>(std::max<long long>(0, left.count()));
-}
-
-void ExpireEscapeIfDue() {
-  if (AwaitsTimeout(state.decoder) && Clock::now() >= state.escape_deadline) {
-    ExpireTimeout(state.decoder, state.keys);
-  }
 }
 
 // Asks the terminal where its cursor is; nothing when it does not say so
@@ -411,7 +454,7 @@ std::optional<std::pair<int, int>> AskCursorPosition() {
   ++state.reports_awaited;
   WriteAll(kAskCursorPosition);
   state.report_deadline = Clock::now() + kCursorReportTimeout;
-  while (!state.report) {
+  while (!state.report && state.keys.size() < kKeysBeforeReport) {
     const int timeout = MillisecondsUntil(state.report_deadline);
     if (timeout == 0) break;
     pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -484,8 +527,10 @@ void TakeTerminalCursor(void (*take)(ConsoleModel&, int, int)) {
 }  // namespace
 
 void OpenConsole() {
+  OpenMissingStandardDescriptors();
   state.input_is_console = isatty(STDIN_FILENO) == 1;
   state.output_is_console = isatty(STDOUT_FILENO) == 1;
+  KeepTranscriptForFile();
   if (!state.input_is_console && !state.output_is_console) return;
   shared.output_is_console = state.output_is_console ? 1 : 0;
   state.has_saved =
@@ -517,9 +562,10 @@ bool StandardOutputIsConsole() { return state.output_is_console; }
 void RenderConsole() { Render(false); }
 
 Text ReadKey() {
+  // What the last key made the program write goes out before the next.
+  if (!state.output_is_console) RenderToFile();
   if (!state.input_is_console) return ReadByteKey();
-  ReadTerminalInput();
-  ExpireEscapeIfDue();
+  ReadUntilKey();
   return TakeQueuedKey();
 }
 
@@ -552,11 +598,7 @@ void ReleaseTimeSlice() {
   if (state.input_is_console) ExpireEscapeIfDue();
 }
 
-void Beep() {
-  ConsoleModel& console = Console();
-  ++console.bells;
-  console.transcript.push_back('\a');
-}
+void Beep() { RingBell(Console()); }
 
 void EndProgram(int exit_status) {
   CloseAllFiles();
@@ -572,16 +614,20 @@ void HandConsoleToCommand() {
   SetInterruptHandlers(OnInterruptForCommand);
 }
 
-// A lone ESC typed while the command ran is a key only once its wait is
-// over; waiting that out here lets the caller discard it with the others.
+// The keys typed while the command ran are thrown away (the caller
+// discards what is left); they are read and dropped here a chunk at a
+// time, so that a paste meanwhile does not pile up in the queue. A lone ESC
+// among them is a key only once its wait is over: that wait is waited out
+// here, so it goes with the others.
 void FinishKeysTypedMeanwhile() {
-  ReadTerminalInput();
+  while (ReadTerminalInput()) state.keys.clear();
   while (AwaitsTimeout(state.decoder)) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     poll(&input, 1, MillisecondsUntil(state.escape_deadline));
-    ReadTerminalInput();
+    while (ReadTerminalInput()) state.keys.clear();
     ExpireEscapeIfDue();
   }
+  state.keys.clear();
 }
 
 void TakeConsoleBack() {
@@ -603,7 +649,10 @@ void TakeConsoleBack() {
 
 void WaitForPromptKey() {
   RenderConsole();
-  if (state.input_is_console) ReadTerminalInput();
+  // Keys typed before the prompt do not answer it.
+  if (state.input_is_console) {
+    while (ReadTerminalInput()) state.keys.clear();
+  }
   state.keys.clear();
   state.decoder.pending.clear();
   WaitForKey();

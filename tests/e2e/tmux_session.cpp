@@ -342,6 +342,14 @@ void TmuxSession::SendBytes(const std::string& bytes) const {
   Tmux(arguments);
 }
 
+bool TmuxSession::PasteBytes(const std::string& bytes) const {
+  WriteWhole(control_ / "paste", bytes);
+  // -r: line feeds stay line feeds.
+  return Tmux({"load-buffer", "-b", "paste", Control("paste"), ";",
+               "paste-buffer", "-d", "-r", "-b", "paste", "-t", kSessionName})
+      .has_value();
+}
+
 std::string TmuxSession::Screen() const {
   std::string screen;
   for (const std::string& row : Rows()) screen += row + "\n";

@@ -74,6 +74,9 @@ class TmuxSession {
   // Sends raw bytes, unparsed by tmux: what a terminal of another family
   // would send.
   void SendBytes(const std::string& bytes) const;
+  // Pastes |bytes| into the pane at once, as a terminal delivers a paste:
+  // as fast as the program reads them, with no key of tmux's own between.
+  bool PasteBytes(const std::string& bytes) const;
 
   // Resizes the pane to |columns| by |rows|; the program gets SIGWINCH.
   bool Resize(int columns, int rows) const;
