@@ -54,6 +54,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # What the example lists start, and the terminal of the start recipe.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "impressive, libreoffice-impress, less, xterm")
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "folienreihe (Folienreihenschaltwerk) is a full-screen launcher for talks.
 It reads the list file inhalt.txt in the current directory, one command
