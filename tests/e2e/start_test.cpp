@@ -100,6 +100,7 @@ TEST_F(StartTest, LoneEscTypedMeanwhileIsDiscardedToo) {
 }
 
 TEST_F(StartTest, CommandTakesTheTerminalAndGivesItBack) {
+  ASSERT_TRUE(ExpectProgramInstalled("less", "less"));
   session_.WriteFile("README.txt", "Zeile eins\nZeile zwei\n");
   StartWith({"less %PWD%\\README.txt 1>/dev/tty", "echo zwei", "echo drei"});
   session_.SendText(".");

@@ -24,6 +24,8 @@ extern char** environ;
 namespace {
 
 constexpr char kSessionName[] = "main";
+// The PATH the program and its commands get.
+constexpr char kProgramPath[] = "/usr/local/bin:/usr/bin:/bin";
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 std::atomic<int> g_session_counter{0};
@@ -180,7 +182,7 @@ TmuxSession::TmuxSession() {
   server_name_ = "folienreihe-" + std::to_string(getpid()) + "-" +
                  std::to_string(++g_session_counter);
   environment_ = {
-      {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+      {"PATH", kProgramPath},
       {"HOME", root_.string()},
       {"TERM", "xterm-256color"},
       {"TEMP", temp_.string()},
@@ -235,6 +237,7 @@ bool TmuxSession::Start(const std::string& command) {
     ADD_FAILURE() << "session cannot start";
     return false;
   }
+  if (!ExpectProgramInstalled("tmux", "tmux")) return false;
   WriteWhole(control_ / "command.sh", command + "\n");
 
   // env -i in the pane command keeps tmux's own variables (TMUX, its TERM)
@@ -512,6 +515,29 @@ std::string StatusText(const std::vector<std::string>& rows) {
   const std::size_t first = field.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+bool ProgramInstalled(const std::string& program) {
+  std::stringstream path(kProgramPath);
+  std::string directory;
+  while (std::getline(path, directory, ':')) {
+    const std::string candidate = directory + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0 &&
+        std::filesystem::is_regular_file(candidate)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ExpectProgramInstalled(const std::string& program,
+                            const std::string& package) {
+  if (ProgramInstalled(program)) return true;
+  ADD_FAILURE() << "this test needs the program " << program
+                << ", which is not installed: install the Debian package "
+                << package << " (as root: apt-get install " << package
+                << "; scripts/ensure-packages test does it)";
+  return false;
 }
 
 std::string SourceFile(const std::string& relative) {

@@ -161,5 +161,14 @@ void ExpectOneLineAndCursorBelow(const TmuxSession& session,
 // the blanks that centre it.
 std::string StatusText(const std::vector<std::string>& rows);
 
+// Whether |program| is an executable on the PATH the program gets. A test
+// whose commands start a program checks for it first, so that a missing one
+// fails the test at once with its name instead of a wait that runs out.
+bool ProgramInstalled(const std::string& program);
+// Fails the test, naming |program| and its Debian package, unless it is
+// installed; returns whether it is.
+bool ExpectProgramInstalled(const std::string& program,
+                            const std::string& package);
+
 // The file |relative| of the source tree, read whole; empty when missing.
 std::string SourceFile(const std::string& relative);
