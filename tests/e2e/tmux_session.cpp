@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -473,6 +474,19 @@ bool TmuxSession::WriteToTerminal(const std::string& bytes) const {
   std::ofstream terminal(tty->substr(0, tty->find('\n')), std::ios::binary);
   terminal << bytes;
   return static_cast<bool>(terminal.flush());
+}
+
+int TmuxSession::PendingInput() const {
+  const std::optional<std::string> tty =
+      Tmux({"display", "-p", "-t", kSessionName, "#{pane_tty}"});
+  if (!tty || tty->empty()) return -1;
+  const int fd = open(tty->substr(0, tty->find('\n')).c_str(),
+                      O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  int count = -1;
+  if (ioctl(fd, FIONREAD, &count) != 0) count = -1;
+  close(fd);
+  return count;
 }
 
 bool TmuxSession::StaysUnchanged(const std::string& screen,

@@ -81,6 +81,10 @@ class TmuxSession {
   // another process writing to the terminal would.
   bool WriteToTerminal(const std::string& bytes) const;
 
+  // How many bytes typed into the pane wait in its terminal's input queue
+  // unread (in canonical mode only whole lines count); -1 when unknown.
+  int PendingInput() const;
+
   // The visible screen: exactly kRows lines, each ended by '\n', UTF-8,
   // blanks at the end of a line left out.
   std::string Screen() const;
