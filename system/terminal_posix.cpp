@@ -53,6 +53,7 @@ constexpr std::string_view kWholeScreen = "\x1b[?6l\x1b[r";
 // The same without losing the cursor: saved and restored around it.
 constexpr std::string_view kWholeScreenKeepingCursor =
     "\x1b" "7\x1b[?6l\x1b[r\x1b" "8";
+constexpr std::string_view kBottomLeft = "\x1b[25H";
 // Normal colours and a visible cursor.
 constexpr std::string_view kNormalColoursAndCursor = "\x1b[0m\x1b[?25h";
 // A terminal that answers the cursor question at all does so at once;
@@ -92,10 +93,7 @@ struct SignalShared {
   volatile std::sig_atomic_t output_is_console = 0;
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t continued = 0;
-  // The write position as last rendered, where the cursor is left on a stop
-  // or an end by signal; 0 when unknown.
-  volatile std::sig_atomic_t write_row = 0;
-  volatile std::sig_atomic_t write_column = 0;
+  volatile std::sig_atomic_t continue_count = 0;
   int wake_write = -1;
   // Written on every way out, and when the program takes the terminal
   // again; filled before the handlers are installed, never changed after.
@@ -140,35 +138,16 @@ void WriteFromSignal(int fd, const void* bytes, std::size_t size) {
   static_cast<void>(written);
 }
 
-// ESC [ row ; column H without the library, for the handlers.
-void MoveCursorFromSignal(int row, int column) {
-  char bytes[16] = {'\x1b', '['};
-  std::size_t size = 2;
-  const auto append = [&](int value) {
-    char digits[8];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value > 0 && count < 8);
-    while (count > 0) bytes[size++] = digits[--count];
-  };
-  append(row);
-  bytes[size++] = ';';
-  append(column);
-  bytes[size++] = 'H';
-  WriteFromSignal(STDOUT_FILENO, bytes, size);
-}
-
 void RestoreFromSignal() {
   if (shared.modes_changed) {
     tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
     shared.modes_changed = 0;
   }
   if (shared.output_is_console) {
-    // A started command keeps its cursor where it is.
-    if (shared.owns_terminal && shared.write_row > 0) {
-      MoveCursorFromSignal(shared.write_row, shared.write_column);
+    // Whatever the shell writes next goes below the screen; a started
+    // command keeps its cursor where it is.
+    if (shared.owns_terminal) {
+      WriteFromSignal(STDOUT_FILENO, kBottomLeft.data(), kBottomLeft.size());
     }
     WriteFromSignal(STDOUT_FILENO, shared.leave.data(), shared.leave.size());
   }
@@ -211,6 +190,17 @@ void OnResize(int) {
 
 void OnStopSignal(int);
 
+// The program's modes again, after a stop.
+void TakeTerminalFromSignal() {
+  if (!shared.owns_terminal) return;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw) == 0) {
+    shared.modes_changed = 1;
+  }
+  if (shared.output_is_console) {
+    WriteFromSignal(STDOUT_FILENO, shared.take.data(), shared.take.size());
+  }
+}
+
 void SetStopHandler(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -229,11 +219,19 @@ void OnStopSignal(int) {
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
+  const std::sig_atomic_t continues = shared.continue_count;
   raise(SIGTSTP);
   sigset_t before;
   sigprocmask(SIG_UNBLOCK, &stop, &before);  // the process stops here
   sigprocmask(SIG_SETMASK, &before, nullptr);
   SetStopHandler(OnStopSignal);
+  // A process group without a shell to continue it is not stopped at all
+  // (the system drops the stop): no SIGCONT follows.
+  if (shared.continue_count == continues) {
+    TakeTerminalFromSignal();
+    shared.continued = 1;
+    WakeMainLoop();
+  }
   errno = saved_errno;
 }
 
@@ -242,14 +240,8 @@ void OnStopSignal(int) {
 // the screen follows when it returns.
 void OnContinue(int) {
   const int saved_errno = errno;
-  if (shared.owns_terminal) {
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw) == 0) {
-      shared.modes_changed = 1;
-    }
-    if (shared.output_is_console) {
-      WriteFromSignal(STDOUT_FILENO, shared.take.data(), shared.take.size());
-    }
-  }
+  TakeTerminalFromSignal();
+  shared.continue_count = shared.continue_count + 1;
   shared.continued = 1;
   WakeMainLoop();
   errno = saved_errno;
@@ -472,8 +464,6 @@ void RenderToTerminal(bool place_cursor, bool last = false) {
     RenderNotice(console, out);
   }
   console.transcript.clear();
-  shared.write_row = console.row;
-  shared.write_column = std::min(console.column, kScreenColumns);
   if (out.empty()) return;
   if (!state.cursor_hidden) {
     out.insert(0, kHideCursor);

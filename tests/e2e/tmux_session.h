@@ -96,6 +96,12 @@ class TmuxSession {
   // of kColumns characters ('7' for the terminal's default colour), read
   // from ScreenWithColours().
   std::vector<std::string> Colours() const;
+  // The background colour of every cell as a PC colour digit ('0' black),
+  // or '-' where the cell shows the terminal's own background; kRows rows
+  // of kColumns characters.
+  std::vector<std::string> Backgrounds() const;
+  // A tmux format of the pane, such as "#{insert_flag}", expanded.
+  std::string PaneFormat(const std::string& format) const;
   // The cursor now.
   TerminalCursor Cursor() const;
   // How many bells the pane has rung. Bells close together may count once.
