@@ -63,8 +63,10 @@ TEST(RealTerminalTest, TerminalWithoutBackgroundEraseGetsEveryBackground) {
   session.WriteListFile(kThreeEntries);
   const std::string screen_directory =
       (session.TempDirectory().parent_path() / "screen").string();
+  // Without autodetach, screen and the program end with the pane.
+  session.WriteFile("screenrc", "autodetach off\n");
   ASSERT_TRUE(session.Start("SCREENDIR='" + screen_directory +
-                            "' screen -U -c /dev/null -T screen \"$FOLIENREIHE\""));
+                            "' screen -U -c screenrc -T screen \"$FOLIENREIHE\""));
   const GoldenScreen golden = Golden("start.txt");
   ASSERT_TRUE(Shows(session, golden)) << DiffGlyphs(golden, session.Rows());
   EXPECT_EQ(DiffColours(golden, session.Colours(), BlankCells::kIgnored), "");
