@@ -183,6 +183,38 @@ TEST(RealTerminalTest, StopGivesTheTerminalBackAndContinuePaintsAgain) {
   EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
 }
 
+// Ctrl+Z in a started pager stops the whole job, the program with it; after
+// fg the pager goes on, and when it ends the program paints its whole
+// screen again, whatever the shell wrote meanwhile.
+TEST(RealTerminalTest, StopDuringACommandPaintsAgainAfterIt) {
+  TmuxSession session;
+  std::vector<std::string> entries = kThreeEntries;
+  entries[0] = "less %PWD%\\notizen.txt 1>/dev/tty";
+  session.WriteListFile(entries);
+  session.WriteFile("notizen.txt", "Zeile eins\nZeile zwei\n");
+  session.WriteFile("job.sh",
+                    "set -m\n"
+                    "\"$FOLIENREIHE\"\n"
+                    "printf '\\nGestoppt\\n'\n"
+                    "while [ ! -e weiter ]; do sleep 0.1; done\n"
+                    "fg\n");
+  ASSERT_TRUE(session.Start("bash job.sh"));
+  ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
+  session.SendText(".");
+  ASSERT_TRUE(session.WaitForText("Zeile zwei")) << session.Screen();
+  session.SendKeys({"C-z"});
+  ASSERT_TRUE(session.WaitForText("Gestoppt")) << session.Screen();
+  EXPECT_EQ(PaneModes(session), kNormalPaneModes);
+
+  session.WriteFile("weiter", "");
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.Screen().find("Gestoppt") == std::string::npos; }));
+  session.SendKeys({"q"});
+  const GoldenScreen second = Golden("second.txt");
+  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
+  EXPECT_FALSE(session.Cursor().visible);
+}
+
 // Where no shell could continue it (an orphaned process group), the system
 // does not stop the process at all: it keeps the terminal, keys work.
 TEST(RealTerminalTest, StopWithoutAShellKeepsTheTerminal) {
