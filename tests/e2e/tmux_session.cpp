@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -408,6 +409,73 @@ std::vector<std::string> TmuxSession::Colours() const {
   return colours;
 }
 
+std::vector<std::string> TmuxSession::Backgrounds() const {
+  // -N keeps the blanks at the ends of the rows, with their colours.
+  const std::string capture =
+      Tmux({"capture-pane", "-p", "-e", "-N", "-t", kSessionName})
+          .value_or("");
+  std::vector<std::string> backgrounds(1);
+  char background = '-';
+  std::size_t i = 0;
+  while (i < capture.size()) {
+    const char c = capture[i];
+    if (c == '\n') {
+      backgrounds.emplace_back();
+      ++i;
+    } else if (c == '\033' && i + 1 < capture.size() && capture[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < capture.size() &&
+             !(capture[end] >= 0x40 && capture[end] <= 0x7E)) {
+        ++end;
+      }
+      if (end < capture.size() && capture[end] == 'm') {
+        std::stringstream stream(capture.substr(i + 2, end - i - 2));
+        std::string piece;
+        std::vector<int> values;
+        while (std::getline(stream, piece, ';')) {
+          values.push_back(piece.empty() ? 0 : std::atoi(piece.c_str()));
+        }
+        if (values.empty()) values.push_back(0);
+        for (std::size_t k = 0; k < values.size(); ++k) {
+          const int value = values[k];
+          if (value == 0 || value == 49) {
+            background = '-';
+          } else if (value >= 40 && value <= 47) {
+            background = ColourDigit(value - 40, false);
+          } else if ((value == 38 || value == 48) && k + 1 < values.size()) {
+            const bool indexed = values[k + 1] == 5;
+            if (value == 48) {
+              background = indexed && k + 2 < values.size() &&
+                                   values[k + 2] < 8
+                               ? ColourDigit(values[k + 2], false)
+                               : '?';
+            }
+            k += indexed ? 2 : 4;
+          }
+        }
+      }
+      i = end + 1;
+    } else {
+      backgrounds.back().push_back(background);
+      ++i;
+      while (i < capture.size() &&
+             (static_cast<unsigned char>(capture[i]) & 0xC0) == 0x80) {
+        ++i;
+      }
+    }
+  }
+  backgrounds.resize(kRows);
+  for (std::string& row : backgrounds) row.resize(kColumns, '-');
+  return backgrounds;
+}
+
+std::string TmuxSession::PaneFormat(const std::string& format) const {
+  std::string answer =
+      Tmux({"display", "-p", "-t", kSessionName, format}).value_or("");
+  if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+  return answer;
+}
+
 TerminalCursor TmuxSession::Cursor() const {
   const std::string answer = Tmux({"display", "-p", "-t", kSessionName,
                                    "#{cursor_x} #{cursor_y} #{cursor_flag}"})
@@ -484,6 +552,19 @@ bool TmuxSession::WriteToTerminal(const std::string& bytes) const {
   std::ofstream terminal(tty->substr(0, tty->find('\n')), std::ios::binary);
   terminal << bytes;
   return static_cast<bool>(terminal.flush());
+}
+
+int TmuxSession::PendingInput() const {
+  const std::optional<std::string> tty =
+      Tmux({"display", "-p", "-t", kSessionName, "#{pane_tty}"});
+  if (!tty || tty->empty()) return -1;
+  const int fd = open(tty->substr(0, tty->find('\n')).c_str(),
+                      O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  int count = -1;
+  if (ioctl(fd, FIONREAD, &count) != 0) count = -1;
+  close(fd);
+  return count;
 }
 
 bool TmuxSession::StaysUnchanged(const std::string& screen,

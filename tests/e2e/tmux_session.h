@@ -84,6 +84,10 @@ class TmuxSession {
   // another process writing to the terminal would.
   bool WriteToTerminal(const std::string& bytes) const;
 
+  // How many bytes typed into the pane wait in its terminal's input queue
+  // unread (in canonical mode only whole lines count); -1 when unknown.
+  int PendingInput() const;
+
   // The visible screen: exactly kRows lines, each ended by '\n', UTF-8,
   // blanks at the end of a line left out.
   std::string Screen() const;
@@ -95,6 +99,12 @@ class TmuxSession {
   // of kColumns characters ('7' for the terminal's default colour), read
   // from ScreenWithColours().
   std::vector<std::string> Colours() const;
+  // The background colour of every cell as a PC colour digit ('0' black),
+  // or '-' where the cell shows the terminal's own background; kRows rows
+  // of kColumns characters.
+  std::vector<std::string> Backgrounds() const;
+  // A tmux format of the pane, such as "#{insert_flag}", expanded.
+  std::string PaneFormat(const std::string& format) const;
   // The cursor now.
   TerminalCursor Cursor() const;
   // How many bells the pane has rung. Bells close together may count once.
