@@ -1,7 +1,8 @@
 # The zip for Windows users: folienreihe.exe, LIESMICH.txt and an example
 # inhalt.txt, both with CR LF line ends; the text in UTF-8 with the byte
 # order mark that tells Notepad so. `cpack -G ZIP` in the Windows build
-# directory makes it.
+# directory makes it. Included by packaging.cmake, which names the package
+# and its version.
 include_guard(GLOBAL)
 
 install(TARGETS folienreihe RUNTIME DESTINATION .)
@@ -18,9 +19,7 @@ foreach(name LIESMICH.txt inhalt.txt)
 endforeach()
 
 set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME folienreihe)
-set(CPACK_PACKAGE_VERSION 1.0)
-set(CPACK_PACKAGE_FILE_NAME folienreihe-1.0-windows)
+set(CPACK_PACKAGE_FILE_NAME folienreihe-${CPACK_PACKAGE_VERSION}-windows)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 include(CPack)

@@ -23,15 +23,16 @@ set_directory_properties(PROPERTIES COMPILE_OPTIONS "${saved_options}")
 
 enable_testing()
 
-# The shared unit tests, less those that need POSIX (fork, setenv, file
-# modes): they are told by their name or by what they include.
+# The shared unit tests, less those that need POSIX (fork, setenv, mkdtemp,
+# file modes): they are told by their name, by what they include or by the
+# POSIX calls they make.
 file(GLOB shared_unit_tests CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
 set(windows_unit_tests)
 foreach(source IN LISTS shared_unit_tests)
   get_filename_component(name ${source} NAME)
   file(STRINGS ${source} posix_includes
-    REGEX "#include [<\"](unistd\\.h|sys/|spawn\\.h|tests/unit/run_in_child\\.h)")
+    REGEX "#include [<\"](unistd\\.h|sys/|spawn\\.h|fcntl\\.h|tests/unit/run_in_child\\.h)|mkdtemp|setenv")
   if(NOT name MATCHES "posix" AND NOT posix_includes)
     list(APPEND windows_unit_tests ${source})
   endif()
@@ -46,5 +47,3 @@ target_compile_definitions(unit_tests PRIVATE
   FOLIENREIHE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_test(NAME unit COMMAND unit_tests)
 set_tests_properties(unit PROPERTIES LABELS unit TIMEOUT 600)
-
-include(${CMAKE_CURRENT_LIST_DIR}/packaging_windows.cmake OPTIONAL)

@@ -2,42 +2,68 @@
 // takes it: the least that runs the program's batch line, not a shell.
 // Pure code.
 //
+// The program itself put two texts into its batch line: the directory that
+// replaced each %PWD% and the TEMP value of the trailing
+// " >T\~OUT.TXT 2>T\~ERR.TXT". They come from outside (a USB stick's volume
+// label, an unpacked archive's folder, the environment), so they are found
+// by their exact text before anything else looks at the line, and their
+// bytes never act as shell syntax or as a line end.
+//
 // The rules, left to right:
 // - A leading '@' switches the echo of the line off and is removed.
-// - Double quotes open and close a quoted stretch; blanks and redirections
-//   inside it are ordinary characters. The quotes stay in the command.
-// - Outside quotes, " >X" sends standard output and " 2>X" standard error to
-//   the file X; blanks between the operator and X are allowed. X ends at the
-//   next blank outside quotes, its quotes are removed, and it is a DOS path
-//   mapped as the file layer maps it. The redirection, its leading blank
-//   included, is taken out of the command; of several for one stream the
-//   last counts. "1>", ">>", ">&", "2>>" and "2>&" are left to the shell,
-//   which applies them after these: "1>/dev/tty" gives a pager the terminal.
+// - The trailing pair of redirections, when the line ends in exactly that
+//   text, is taken out: it is the processor's own, whatever TEMP holds, and
+//   names the host paths of T\~OUT.TXT and T\~ERR.TXT.
+// - Each occurrence of the directory becomes its host path, quoted for the
+//   shell as fits its place: outside quotes (also in the middle of a word,
+//   such as --file=) in single quotes; inside double quotes with a
+//   backslash in front of each $ ` " and backslash; inside single quotes
+//   with each ' closed, escaped and reopened.
+//   The rest of that path word maps '\' to '/'.
 // - A word that begins with a Z: drive path ("Z:\" or "z:\", '/' also
-//   accepted), either at a word start outside quotes or directly behind an
-//   opening double quote, becomes its host path: "Z:" is dropped and every
-//   '\' becomes '/' up to the end of the word (a blank outside quotes, or
-//   the closing quote when it began behind one). So that a directory name
-//   cannot change what the line does, the characters of such a word that the
-//   shell would act on are escaped with '\'.
-// - Everything else reaches /bin/sh -c unchanged.
+//   accepted), at a word start outside quotes or directly behind an opening
+//   double quote, becomes its host path: "Z:" is dropped and every '\' of
+//   the path word becomes '/'.
+// - Everything else is the entry author's shell command and reaches
+//   /bin/sh -c as written, redirections included.
+//
+// Quoting needs to know where the shell stands. This reader follows quotes,
+// backslashes, comments and $(...); where the line uses what it does not
+// follow (backquotes, ${...} beyond ${NAME}, $((...)), $'...', $"...",
+// case inside $(...)), a directory that needs quotes is refused rather than
+// guessed at.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct BatchLine {
   bool echo_off = false;
   std::string shell_command;
   std::optional<std::string> stdout_target;  // host path
   std::optional<std::string> stderr_target;  // host path
-  // Set when a redirection has no target, or names another drive than Z:.
+  // Set when the line cannot be run safely or names another drive than Z:.
   // The line is then not run; |error| is the command processor's German
   // message for it.
   std::string error;
 };
 
+// What the program itself inserted into its batch line.
+struct ProgramTexts {
+  std::string_view directory;       // what replaced each %PWD%; empty: none
+  std::string_view directory_host;  // the host path that |directory| names
+  // The TEMP value of the trailing redirections; none: no such pair.
+  std::optional<std::string_view> temp;
+};
+
+// The lines of the batch file |contents|: they end at LF, never inside an
+// occurrence of |directory|; a CR in front of the LF belongs to the line
+// end. Empty lines are left out.
+std::vector<std::string_view> SplitBatchLines(std::string_view contents,
+                                              std::string_view directory);
+
 // Splits the batch file line |line| (without its line end) by the rules
 // above.
-BatchLine ParseBatchLine(std::string_view line);
+BatchLine ParseBatchLine(std::string_view line, const ProgramTexts& texts = {});

@@ -19,9 +19,12 @@ constexpr unsigned char kDown = 31;
 constexpr int kWrapColumn = kScreenColumns + 1;
 constexpr int kTabWidth = 8;
 
-void SoundBell(ConsoleModel& console) {
-  ++console.bells;
-  console.transcript.push_back(static_cast<char>(kBell));
+void Record(ConsoleModel& console, char byte) {
+  if (console.transcript_kept) console.transcript.push_back(byte);
+}
+
+void Record(ConsoleModel& console, std::string_view bytes) {
+  if (console.transcript_kept) console.transcript.append(bytes);
 }
 
 void FillRow(ConsoleModel& console, int row, Cell cell) {
@@ -59,7 +62,7 @@ void NextRow(ConsoleModel& console) {
 void DoLineEnd(ConsoleModel& console) {
   console.column = 1;
   NextRow(console);
-  console.transcript += "\r\n";
+  Record(console, "\r\n");
 }
 
 // The scroll left over from a start on row 25 comes before the first
@@ -86,7 +89,7 @@ void PutCharacter(ConsoleModel& console, unsigned char character,
   console.cells[index] = Cell{character, CurrentAttribute(console)};
   console.touched.set(index);
   ++console.column;
-  console.transcript.push_back(static_cast<char>(character));
+  Record(console, static_cast<char>(character));
 }
 
 void DoClearScreen(ConsoleModel& console) {
@@ -123,7 +126,7 @@ void MoveLeft(ConsoleModel& console) {
 bool DoControlCharacter(ConsoleModel& console, unsigned char byte) {
   switch (byte) {
     case kBell:
-      SoundBell(console);
+      RingBell(console);
       return true;
     case kTab:
       do {
@@ -233,6 +236,11 @@ void LineEnd(ConsoleModel& console) {
   DoLineEnd(console);
 }
 
+void RingBell(ConsoleModel& console) {
+  console.bells = std::min(console.bells + 1, kMaxBellsAtOnce);
+  Record(console, static_cast<char>(kBell));
+}
+
 void WriteTeletype(ConsoleModel& console, std::string_view bytes) {
   if (bytes.empty()) return;
   TakePendingScroll(console);
@@ -240,14 +248,14 @@ void WriteTeletype(ConsoleModel& console, std::string_view bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == kCarriageReturn) {
       console.column = 1;
-      console.transcript.push_back(c);
+      Record(console, c);
     } else if (byte == kLineFeed) {
       // A line feed ends a pending wrap as a terminal's does.
       console.column = std::min(console.column, kScreenColumns);
       NextRow(console);
-      console.transcript.push_back(c);
+      Record(console, c);
     } else if (byte == kBell) {
-      SoundBell(console);
+      RingBell(console);
     } else {
       PutCharacter(console, byte, /*teletype=*/true);
     }

@@ -39,16 +39,23 @@ struct ConsoleModel {
   bool scroll_pending = false;
   // Since the last render: whether the screen was cleared (then the terminal
   // is cleared whole), how often the scrolling area moved up after that, and
-  // how many bells sounded.
+  // how many bells sounded, up to kMaxBellsAtOnce.
   bool cleared = false;
   int scrolls = 0;
   int bells = 0;
   // What a standard output that is no terminal receives: printable bytes,
   // the blanks of tabs, CR LF for every line end and BEL for every bell (so
-  // the bells are counted in |bells| and written here). Drained by the
-  // platform layer.
+  // the bells are counted in |bells| and written here). Kept only while
+  // |transcript_kept|, which the platform layer clears where standard output
+  // is a terminal; it drains the transcript at every key, so that a paste
+  // of any size costs no memory here.
+  bool transcript_kept = true;
   std::string transcript;
 };
+
+// Bells that sound at once ring as one on a terminal; more would only make
+// the output after a pasted flood of unknown keys longer.
+inline constexpr int kMaxBellsAtOnce = 16;
 
 // 0-based index of the cell at |row|, |column| (both 1-based).
 constexpr int CellIndex(int row, int column) {
@@ -89,6 +96,9 @@ void WriteNumberLine(ConsoleModel& console, std::int16_t value);
 // Column 1; the next row, or the scrolling area moved up one line on row 24
 // (from row 25: to row 24, then scrolled).
 void LineEnd(ConsoleModel& console);
+
+// Sounds the bell: counted for the renderer, and a BEL in the transcript.
+void RingBell(ConsoleModel& console);
 
 // Writes |bytes| as a teletype does, for the failure reports: CR goes to
 // column 1, LF to the next line (scrolling as LineEnd does), BEL sounds the

@@ -3,6 +3,8 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -70,6 +72,37 @@ void AppendHex4(Text& text, std::uint16_t value) {
   }
 }
 
+// Memory held back from the start for the report of running out (failure
+// 14): the report, its rendering and the prompt's key need a little, and
+// what ran out is memory. The first allocation that fails gives it back and
+// fails all the same, so the run ends with the report instead of going on
+// without a reserve.
+constexpr std::size_t kReportReserve = 64 * 1024;
+
+struct FreeMemory {
+  void operator()(void* memory) const { std::free(memory); }
+};
+
+std::unique_ptr<void, FreeMemory>& ReportReserve() {
+  static std::unique_ptr<void, FreeMemory> reserve;
+  return reserve;
+}
+
+void OnOutOfMemory() {
+  ReportReserve().reset();
+  std::set_new_handler(nullptr);
+  throw std::bad_alloc();
+}
+
+// malloc rather than new: before main not even an exception may find room.
+struct ReserveAtStart {
+  ReserveAtStart() {
+    ReportReserve().reset(std::malloc(kReportReserve));
+    std::set_new_handler(OnOutOfMemory);
+  }
+};
+const ReserveAtStart reserve_at_start;
+
 [[noreturn]] void EndWithoutReport() {
   CloseAllFiles();
   RestoreConsole();
@@ -114,27 +147,40 @@ Text FormatReport(Failure failure, CodePosition position) {
 
 void ReportRunTimeError(Failure failure, CallSite at) {
   EnterReport();
-  WriteTeletype(Console(), FormatReport(failure, PositionOf(at)));
-  RenderConsole();
-  CloseAllFiles();
-  if (StandardInputIsConsole() && StandardOutputIsConsole()) {
-    WriteTeletype(Console(),
-                  "\r\n" + Cp437("Beliebige Taste zum Fortsetzen drücken"));
+  // Should memory run out even so, the run still ends as after a failure.
+  try {
+    // What was written before the failure goes out first, so the report
+    // fits into the room the transcript already has.
     RenderConsole();
-    std::this_thread::sleep_for(kPromptPause);
-    WaitForPromptKey();
-    WriteTeletype(Console(), "\r\n");
+    WriteTeletype(Console(), FormatReport(failure, PositionOf(at)));
+    RenderConsole();
+    CloseAllFiles();
+    if (StandardInputIsConsole() && StandardOutputIsConsole()) {
+      WriteTeletype(Console(),
+                    "\r\n" + Cp437("Beliebige Taste zum Fortsetzen drücken"));
+      RenderConsole();
+      std::this_thread::sleep_for(kPromptPause);
+      WaitForPromptKey();
+      WriteTeletype(Console(), "\r\n");
+    }
+  } catch (const std::bad_alloc&) {
+    EndWithoutReport();
   }
   EndProgram(kEndAfterFailure);
 }
 
 void ReportStartupFailure(std::string_view message) {
   EnterReport();
-  Text report = "\r\n";
-  report += message;
-  report += "\r\n";
-  WriteTeletype(Console(), report);
-  RenderConsole();
+  try {
+    RenderConsole();
+    Text report = "\r\n";
+    report += message;
+    report += "\r\n";
+    WriteTeletype(Console(), report);
+    RenderConsole();
+  } catch (const std::bad_alloc&) {
+    EndWithoutReport();
+  }
   CloseAllFiles();
   EndProgram(kEndAfterFailure);
 }

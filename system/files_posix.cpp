@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -122,6 +123,20 @@ Failure OpenFailure(int error, const std::string& path, Operation operation) {
     return k76;
   }
   return FailureOf(error, operation);
+}
+
+// Creating a file fails with ENOSPC for lack of inodes as well as of
+// blocks; a directory with no room for another entry is 67.
+Failure CreateFailure(int error, const std::string& path) {
+  if (error == ENOSPC) {
+    const std::string directory(DirectoryPart(path));
+    struct statvfs status {};
+    if (::statvfs(directory.empty() ? "." : directory.c_str(), &status) == 0 &&
+        status.f_files != 0 && status.f_favail == 0) {
+      return k67;
+    }
+  }
+  return OpenFailure(error, path, Operation::kOpenForWriting);
 }
 
 class Descriptor {
@@ -252,8 +267,9 @@ int Open(const std::string& path, int flags, mode_t mode = 0) {
   }
 }
 
+// O_NONBLOCK: a FIFO without a writer must not hold the program in open().
 int OpenExistingForReading(const std::string& path) {
-  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   int fd = Open(path, kFlags);
   if (fd < 0 && errno == ENOENT) {
     if (const auto spelling = SpellingInDirectory(path)) {
@@ -302,18 +318,31 @@ bool IsOwnPlainFile(int fd) {
 
 }  // namespace
 
+// Whether |path| names something that exists but is neither a regular file
+// nor a directory: a FIFO, a socket or a device.
+bool IsSpecialFile(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+         !S_ISDIR(status.st_mode);
+}
+
 void OpenForReading(const Text& name, CallSite at) {
   CloseAllFiles();
   const std::optional<std::string> path = HostPathOf(name);
   if (!path) ReportRunTimeError(k76, at);
   const int fd = OpenExistingForReading(*path);
   if (fd < 0) {
-    ReportRunTimeError(OpenFailure(errno, *path, Operation::kOpenForReading),
+    const int error = errno;
+    // A socket cannot be opened at all; it is refused like the others.
+    if (IsSpecialFile(*path)) ReportRunTimeError(k75, at);
+    ReportRunTimeError(OpenFailure(error, *path, Operation::kOpenForReading),
                        at);
   }
   g_file.descriptor.Reset(fd);
+  // Only a regular file ends: a FIFO may wait for its writer, a device such
+  // as /dev/zero never stops giving bytes.
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     g_file.descriptor.Close();
     ReportRunTimeError(k75, at);
   }
@@ -349,8 +378,7 @@ void OpenForWriting(const Text& name, CallSite at) {
   if (fd < 0) {
     const int error = errno;
     if (IsPipeOrSocket(*path)) ReportRunTimeError(k75, at);
-    ReportRunTimeError(OpenFailure(error, *path, Operation::kOpenForWriting),
-                       at);
+    ReportRunTimeError(CreateFailure(error, *path), at);
   }
   g_file.descriptor.Reset(fd);
   if (!IsOwnPlainFile(fd)) {

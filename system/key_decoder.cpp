@@ -358,8 +358,6 @@ Step DecodeSs3(std::string_view bytes, int modifiers) {
                               static_cast<char>(final_byte), modifiers));
 }
 
-Step DecodeAt(std::string_view bytes);
-
 // |bytes| begins with ESC.
 Step DecodeEscape(std::string_view bytes) {
   if (bytes.size() < 2) return NeedMore();
@@ -390,23 +388,106 @@ Step DecodeEscape(std::string_view bytes) {
   return Take(2, AltCharacterKey(second));
 }
 
-Step DecodeAt(std::string_view bytes) {
+using EntryKeys = std::vector<std::pair<std::string, Text>>;
+
+// The entry's reading of |bytes|: the longest of its strings they begin
+// with. While they could still grow into a longer one, more is needed,
+// unless the wait for it has run out (|expired|).
+std::optional<Step> EntryStep(const EntryKeys& entry_keys,
+                              std::string_view bytes, bool expired) {
+  const std::pair<std::string, Text>* match = nullptr;
+  bool longer_possible = false;
+  for (const auto& entry : entry_keys) {
+    if (bytes.starts_with(entry.first)) {
+      if (match == nullptr || entry.first.size() > match->first.size()) {
+        match = &entry;
+      }
+    } else if (std::string_view(entry.first).starts_with(bytes)) {
+      longer_possible = true;
+    }
+  }
+  if (longer_possible && !expired) return NeedMore();
+  if (match != nullptr) return Take(match->first.size(), match->second);
+  return std::nullopt;
+}
+
+Step DecodeAt(const EntryKeys& entry_keys, std::string_view bytes,
+              bool expired) {
   const auto first = static_cast<unsigned char>(bytes[0]);
-  if (first == kEscape) return DecodeEscape(bytes);
+  if (first == kEscape) {
+    if (auto step = EntryStep(entry_keys, bytes, expired)) return *step;
+    return DecodeEscape(bytes);
+  }
   if (first < 0x80) return Take(1, SingleByteKey(first));
   return DecodeUtf8(bytes);
 }
 
-void DecodePending(KeyDecoder& decoder, std::deque<Text>& keys) {
+void DecodePending(KeyDecoder& decoder, std::deque<Text>& keys,
+                   bool expired = false) {
   const std::string_view bytes = decoder.pending;
   std::size_t position = 0;
   while (position < bytes.size()) {
-    Step step = DecodeAt(bytes.substr(position));
+    Step step = DecodeAt(decoder.entry_keys, bytes.substr(position), expired);
     if (step.incomplete) break;
     if (!step.key.empty()) keys.push_back(std::move(step.key));
     position += step.length;
   }
   decoder.pending.erase(0, position);
+}
+
+// A terminfo key capability and the PC key it names.
+struct KeyCapability {
+  std::string_view name;
+  PcKey key;
+  int modifiers;
+  bool only_where_tables_are_silent;
+};
+
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"knp", kPageDown, 0, false},  {"kpp", kPageUp, 0, false},
+    {"kf1", kF1, 0, false},        {"kf2", kF2, 0, false},
+    {"kf3", kF3, 0, false},        {"kf4", kF4, 0, false},
+    {"kf5", kF5, 0, false},        {"kf6", kF6, 0, false},
+    {"kf7", kF7, 0, false},        {"kf8", kF8, 0, false},
+    {"kf9", kF9, 0, false},        {"kf10", kF10, 0, false},
+    {"kf11", kF11, 0, false},      {"kf12", kF12, 0, false},
+    {"kcuu1", kUp, 0, false},      {"kcud1", kDown, 0, false},
+    {"kcub1", kLeft, 0, false},    {"kcuf1", kRight, 0, false},
+    {"khome", kHome, 0, false},    {"kend", kEnd, 0, false},
+    {"kich1", kInsert, 0, false},  {"kdch1", kDelete, 0, false},
+    {"kNXT", kPageDown, kShift, false},
+    {"kPRV", kPageUp, kShift, false},
+    {"kri", kUp, kShift, false},   {"kind", kDown, kShift, false},
+    {"kLFT", kLeft, kShift, false}, {"kRIT", kRight, kShift, false},
+    {"kHOM", kHome, kShift, false}, {"kEND", kEnd, kShift, false},
+    {"kIC", kInsert, kShift, false}, {"kDC", kDelete, kShift, false},
+    {"kf13", kF1, kShift, true},   {"kf14", kF2, kShift, true},
+    {"kf15", kF3, kShift, true},   {"kf16", kF4, kShift, true},
+    {"kf17", kF5, kShift, true},   {"kf18", kF6, kShift, true},
+    {"kf19", kF7, kShift, true},   {"kf20", kF8, kShift, true},
+    {"kf21", kF9, kShift, true},   {"kf22", kF10, kShift, true},
+    {"kf23", kF11, kShift, true},  {"kf24", kF12, kShift, true},
+};
+
+// True when the built-in tables read |sequence| whole as one key.
+bool TablesKnow(std::string_view sequence) {
+  KeyDecoder plain;
+  std::deque<Text> keys;
+  plain.pending = sequence;
+  DecodePending(plain, keys);
+  return plain.pending.empty() && keys.size() == 1;
+}
+
+void LearnKey(EntryKeys& entry_keys, const std::string& sequence,
+              const KeyCapability& capability) {
+  // A lone ESC is the Esc key; anything else without ESC is a character.
+  if (sequence.size() < 2 || sequence[0] != kEscape) return;
+  for (const auto& known : entry_keys) {
+    if (known.first == sequence) return;  // the first name of it wins
+  }
+  if (capability.only_where_tables_are_silent && TablesKnow(sequence)) return;
+  Text key = KeyWithModifiers(capability.key, capability.modifiers);
+  if (!key.empty()) entry_keys.emplace_back(sequence, std::move(key));
 }
 
 }  // namespace
@@ -417,12 +498,29 @@ void FeedBytes(KeyDecoder& decoder, std::string_view bytes,
   DecodePending(decoder, keys);
 }
 
+void LearnTerminalKeys(
+    KeyDecoder& decoder,
+    const std::vector<std::pair<std::string, std::string>>& keys) {
+  decoder.entry_keys.clear();
+  // First the keys the entry names for certain, then the shifted F keys.
+  for (const KeyCapability& capability : kKeyCapabilities) {
+    for (const auto& [name, sequence] : keys) {
+      if (name == capability.name) {
+        LearnKey(decoder.entry_keys, sequence, capability);
+      }
+    }
+  }
+}
+
 bool AwaitsTimeout(const KeyDecoder& decoder) {
   return !decoder.pending.empty();
 }
 
 void ExpireTimeout(KeyDecoder& decoder, std::deque<Text>& keys) {
   while (!decoder.pending.empty()) {
+    // What waited only for a longer string of the entry is read without it.
+    DecodePending(decoder, keys, true);
+    if (decoder.pending.empty()) break;
     const bool lone_escape =
         decoder.pending[0] == kEscape &&
         (decoder.pending.size() == 1 || decoder.pending[1] == kEscape);

@@ -1,18 +1,40 @@
 #include "system/line_reader.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfFileMark = '\x1A';
+// What an editor that saves UTF-8 may put before the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+void LineReader::SkipByteOrderMark() {
+  started_ = true;
+  // Reads may come short: the mark is only told apart with all three bytes.
+  while (end_ < kByteOrderMark.size()) {
+    const std::size_t got =
+        source_(buffer_.data() + end_, buffer_.size() - end_);
+    if (got == 0) {
+      source_ended_ = true;
+      break;
+    }
+    end_ += got;
+  }
+  if (std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark)) {
+    next_ = kByteOrderMark.size();
+  }
+}
+
 std::optional<char> LineReader::Peek() {
   if (ended_) return std::nullopt;
+  if (!started_) SkipByteOrderMark();
   if (next_ == end_) {
     next_ = 0;
-    end_ = source_(buffer_.data(), buffer_.size());
+    end_ = source_ended_ ? 0 : source_(buffer_.data(), buffer_.size());
     if (end_ == 0) {
       ended_ = true;
       return std::nullopt;

@@ -1,6 +1,7 @@
 // The byte rules of the list file, apart from where the bytes come from:
 // lines ended by CR (with one LF behind it), LF inside a line kept, zero
 // bytes dropped, the file ended by its physical end or its first Ctrl-Z.
+// A UTF-8 byte order mark at the very start belongs to no line.
 // Pure code; the platform's file layer supplies the bytes.
 #pragma once
 
@@ -33,10 +34,14 @@ class LineReader {
 
   // The next byte without taking it; nothing at the end of the file.
   std::optional<char> Peek();
+  // Reads the first bytes and steps over a byte order mark among them.
+  void SkipByteOrderMark();
 
   ByteSource source_;
   std::array<char, kBufferSize> buffer_{};
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
+  bool started_ = false;       // the first bytes have been looked at
+  bool source_ended_ = false;  // the source has reported the physical end
 };

@@ -1,6 +1,7 @@
 // RunCommandLine on POSIX. No cmd exists here, so the child process is a
 // small command processor of its own: it reads the batch file and runs each
-// line through /bin/sh -c with the line's redirections in place.
+// line through /bin/sh -c with the processor's own redirections in place.
+// It knows the texts the program inserted into the line (see batch_line.h).
 #include "system/process.h"
 
 #include <fcntl.h>
@@ -11,13 +12,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "system/batch_line.h"
+#include "system/directory.h"
 #include "system/dos_path.h"
+#include "system/environment.h"
 #include "system/failure.h"
 #include "system/terminal.h"
 
@@ -98,38 +102,25 @@ std::optional<std::string> ReadOwnFile(const std::string& path) {
   return contents;
 }
 
-// Lines end at LF; a CR in front of it belongs to the line end. Empty
-// lines do nothing.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty()) lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 // Opens |path| as a redirection target onto |target_fd|; on failure returns
-// the message that says why. The output may lie in a shared directory: no
-// symbolic link is followed, a file that another user owns is neither
-// emptied nor written, a FIFO without reader does not block, and a new file
-// is readable by its owner only.
+// the message that says why. The output lies in TEMP, perhaps a shared
+// directory, so it gets the batch file's rules: no symbolic link is
+// followed, and only a regular file of the user's own with no second name
+// is emptied and written (a FIFO someone reads, or a hard link to another
+// of the user's files, gets nothing); a new file is readable by its owner
+// only. O_NONBLOCK keeps a FIFO without reader from holding the open.
 const char* Redirect(const std::string& path, int target_fd) {
-  const int fd =
-      open(path.c_str(),
-           O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  const int fd = open(path.c_str(),
+                      O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY |
+                          O_NONBLOCK,
+                      0600);
   if (fd < 0) {
     return errno == ENOENT || errno == ENOTDIR ? kNoSuchPath : kAccessDenied;
   }
   struct stat status {};
-  bool usable = fstat(fd, &status) == 0;
-  if (usable && S_ISREG(status.st_mode)) {
-    usable = status.st_uid == geteuid() && ftruncate(fd, 0) == 0;
-  }
+  bool usable = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                status.st_uid == geteuid() && status.st_nlink == 1 &&
+                ftruncate(fd, 0) == 0;
   if (usable) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     usable = dup2(fd, target_fd) >= 0;
@@ -180,9 +171,10 @@ bool RunLineAndWait(const BatchLine& line, int report_fd) {
   return !(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
 }
 
-// The child process: the command processor for the batch file |batch_path|.
+// The child process: the command processor for the batch file |batch_path|,
+// which the program wrote with |texts| in it.
 [[noreturn]] void ProcessBatchFile(const std::optional<std::string>& batch_path,
-                                   int report_fd) {
+                                   const ProgramTexts& texts, int report_fd) {
   ResetSignals();
   const std::optional<std::string> contents =
       batch_path ? ReadOwnFile(*batch_path) : std::nullopt;
@@ -190,9 +182,10 @@ bool RunLineAndWait(const BatchLine& line, int report_fd) {
     SayOnStderr(kBatchNotFound);
     _exit(1);
   }
-  const std::vector<std::string_view> lines = SplitLines(*contents);
+  const std::vector<std::string_view> lines =
+      SplitBatchLines(*contents, texts.directory);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const BatchLine line = ParseBatchLine(lines[i]);
+    const BatchLine line = ParseBatchLine(lines[i], texts);
     if (!line.echo_off) WriteAll(STDOUT_FILENO, std::string(lines[i]) + "\n");
     if (!line.error.empty()) {
       SayOnStderr(line.error);
@@ -218,6 +211,90 @@ std::optional<StartError> ReadStartError(int report_fd) {
   return first;
 }
 
+// The host path of the directory text |directory|: the current directory
+// when its DOS form is that text, since a name may hold a backslash that the
+// DOS form cannot tell from a separator; else the text's mapping.
+std::string HostDirectoryOf(const Text& directory) {
+  std::vector<std::string> candidates = {GetEnvironmentValue("PWD")};
+  std::string buffer(4096, '\0');
+  if (getcwd(buffer.data(), buffer.size()) != nullptr) {
+    candidates.push_back(buffer.c_str());
+  }
+  struct stat here {};
+  if (stat(".", &here) != 0) candidates.clear();
+  for (const std::string& candidate : candidates) {
+    struct stat there {};
+    if (candidate.starts_with('/') &&
+        "Z:\\" + WorkingPathOfHostPath(candidate) == directory &&
+        stat(candidate.c_str(), &there) == 0 && there.st_dev == here.st_dev &&
+        there.st_ino == here.st_ino) {
+      return candidate;
+    }
+  }
+  return HostPathOf(directory).value_or(std::string());
+}
+
+// While a command runs, a termination signal (the terminal closed during a
+// talk) deletes the batch file as the normal return would, then goes on to
+// the action installed before, so that the terminal is restored as ever.
+// What the handler reads is set before it is installed.
+constexpr int kCleanupSignals[] = {SIGTERM, SIGHUP};
+constexpr std::size_t kCleanupCount = std::size(kCleanupSignals);
+
+struct BatchCleanup {
+  const char* batch_path = nullptr;
+  bool installed[kCleanupCount] = {};
+  struct sigaction before[kCleanupCount] {};
+};
+
+BatchCleanup g_cleanup;
+
+void OnTerminationWhileRunning(int signal_number, siginfo_t* info,
+                               void* context) {
+  const int saved_errno = errno;
+  unlink(g_cleanup.batch_path);
+  for (std::size_t i = 0; i < kCleanupCount; ++i) {
+    if (kCleanupSignals[i] != signal_number) continue;
+    const struct sigaction& before = g_cleanup.before[i];
+    sigaction(signal_number, &before, nullptr);
+    if ((before.sa_flags & SA_SIGINFO) != 0) {
+      before.sa_sigaction(signal_number, info, context);
+    } else if (before.sa_handler == SIG_DFL) {
+      raise(signal_number);  // delivered with the default action on return
+    } else if (before.sa_handler != SIG_IGN) {
+      before.sa_handler(signal_number);
+    }
+  }
+  errno = saved_errno;
+}
+
+// A signal ignored by whoever started us stays ignored: the program goes on
+// and deletes the batch file itself.
+void InstallBatchCleanup(const std::string& batch_path) {
+  g_cleanup.batch_path = batch_path.c_str();
+  for (std::size_t i = 0; i < kCleanupCount; ++i) {
+    struct sigaction current {};
+    sigaction(kCleanupSignals[i], nullptr, &current);
+    g_cleanup.installed[i] = current.sa_handler != SIG_IGN ||
+                             (current.sa_flags & SA_SIGINFO) != 0;
+    if (!g_cleanup.installed[i]) continue;
+    struct sigaction action {};
+    action.sa_sigaction = OnTerminationWhileRunning;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigaction(kCleanupSignals[i], &action, &g_cleanup.before[i]);
+  }
+}
+
+void RemoveBatchCleanup() {
+  for (std::size_t i = 0; i < kCleanupCount; ++i) {
+    if (g_cleanup.installed[i]) {
+      sigaction(kCleanupSignals[i], &g_cleanup.before[i], nullptr);
+    }
+    g_cleanup.installed[i] = false;
+  }
+}
+
 Failure FailureOfStartError(StartError error) {
   return error == ENOMEM || error == EAGAIN ? Failure::kOutOfMemory
                                             : Failure::kIllegalFunctionCall;
@@ -225,14 +302,18 @@ Failure FailureOfStartError(StartError error) {
 
 }  // namespace
 
-void RunCommandLine(const Text& command_line, const InsertedTexts& /*inserted*/,
+void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
                     CallSite at) {
   if (command_line.size() > kMaxCommandLine ||
       !std::string_view(command_line).starts_with(kInterpreterCall)) {
     ReportRunTimeError(Failure::kIllegalFunctionCall, at);
   }
+  // Behind "cmd /c " stand TEMP and the file name: the whole rest is the
+  // one path, whatever blanks TEMP holds.
   const std::optional<std::string> batch_path = HostPathOf(
       std::string_view(command_line).substr(kInterpreterCall.size()));
+  const std::string directory_host = HostDirectoryOf(inserted.directory);
+  const ProgramTexts texts{inserted.directory, directory_host, inserted.temp};
 
   // The write end closes at the exec of the shell, so a report can only
   // mean that no shell started.
@@ -251,9 +332,10 @@ void RunCommandLine(const Text& command_line, const InsertedTexts& /*inserted*/,
   const pid_t child = fork();
   if (child == 0) {
     close(report_pipe[0]);
-    ProcessBatchFile(batch_path, report_pipe[1]);
+    ProcessBatchFile(batch_path, texts, report_pipe[1]);
   }
   const int fork_error = errno;
+  if (child > 0 && batch_path) InstallBatchCleanup(*batch_path);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   close(report_pipe[1]);
   std::optional<StartError> start_error;
@@ -264,6 +346,7 @@ void RunCommandLine(const Text& command_line, const InsertedTexts& /*inserted*/,
     int status = 0;
     WaitForChild(child, &status);  // its exit status says nothing to us
   }
+  RemoveBatchCleanup();
   close(report_pipe[0]);
   TakeConsoleBack();
   if (start_error) ReportRunTimeError(FailureOfStartError(*start_error), at);

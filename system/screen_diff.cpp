@@ -149,7 +149,12 @@ void ClearTerminal(const ConsoleModel& model, ShownScreen& shown,
   // Clears a larger terminal whole, beyond the model's 80 by 25.
   out += "\x1b[H\x1b[2J";
   shown.cells.fill(Cell{' ', static_cast<std::uint8_t>(attribute)});
-  shown.stale.reset();
+  // The clear touched every cell of the model: all of them are written.
+  if (shown.erase_fills_background) {
+    shown.stale.reset();
+  } else {
+    shown.stale.set();
+  }
   shown.known = true;
   shown.cursor_row = 1;
   shown.cursor_column = 1;
@@ -177,8 +182,11 @@ void ScrollTerminal(const ConsoleModel& model, ShownScreen& shown, int scrolls,
   std::fill(shown.cells.begin() + moved,
             shown.cells.begin() + kLastScrollingRow * kScreenColumns,
             Cell{' ', static_cast<std::uint8_t>(attribute)});
+  // The model touched the new rows: where the terminal filled them in its
+  // own background, they are written.
   for (int i = 0; i < kLastScrollingRow * kScreenColumns; ++i) {
-    shown.stale[i] = i < moved && shown.stale[i + shift];
+    shown.stale[i] = i < moved ? shown.stale[i + shift]
+                               : !shown.erase_fills_background;
   }
 }
 
@@ -228,6 +236,52 @@ void RenderDifference(ConsoleModel& model, ShownScreen& shown,
   model.cleared = false;
   model.scrolls = 0;
   model.bells = 0;
+}
+
+void ForgetShown(ShownScreen& shown) {
+  shown.known = false;
+  shown.cursor_row = 0;
+  shown.cursor_column = 0;
+  shown.attribute = -1;
+}
+
+void RenderSizeNotice(int columns, int rows, ShownScreen& shown,
+                      std::string& out) {
+  // Code page 437, like every text of the program.
+  const std::string notice = "Fenster zu klein: " +
+                             std::to_string(kScreenColumns) + 'x' +
+                             std::to_string(kScreenRows) +
+                             " Zeichen n\x94tig, jetzt " +
+                             std::to_string(columns) + 'x' +
+                             std::to_string(rows);
+  out += "\x1b[0m\x1b[H\x1b[2J";
+  const std::size_t fits =
+      static_cast<std::size_t>(std::max(columns, 1));
+  for (std::size_t i = 0; i < notice.size() && i < fits; ++i) {
+    out += Glyph(static_cast<unsigned char>(notice[i]));
+  }
+  ForgetShown(shown);
+}
+
+void RenderClipped(const ConsoleModel& model, int columns, int rows,
+                   bool place_cursor, ShownScreen& shown, std::string& out) {
+  const int last_row = std::clamp(rows, 1, kScreenRows);
+  const int last_column = std::clamp(columns, 1, kScreenColumns);
+  shown.attribute = -1;
+  out += "\x1b[0m\x1b[H\x1b[2J";
+  for (int row = 1; row <= last_row; ++row) {
+    out += AbsoluteMove(row, 1);
+    for (int column = 1; column <= last_column; ++column) {
+      const Cell& cell = CellAt(model, row, column);
+      SetAttribute(shown, cell.attribute, out);
+      out += Glyph(cell.character);
+    }
+  }
+  if (place_cursor) {
+    out += AbsoluteMove(std::min(model.row, last_row),
+                        std::min(model.column, last_column));
+  }
+  ForgetShown(shown);
 }
 
 void MarkShownStale(ShownScreen& shown) {

@@ -22,6 +22,10 @@ struct ShownScreen {
   // Whether LF only moves the cursor down (the terminal adds no CR to it),
   // so that it can serve as the shortest move one row down.
   bool bare_line_feed = false;
+  // Whether erasing and scrolling fill the new blanks with the current
+  // background. Where they do not (GNU screen), the terminal's own
+  // background shows there, so the renderer writes those blanks itself.
+  bool erase_fills_background = true;
 };
 
 // Appends to |out| the bytes that bring the terminal from |shown| to |model|,
@@ -35,6 +39,25 @@ struct ShownScreen {
 // and the last cell is written without scrolling the terminal.
 void RenderDifference(ConsoleModel& model, ShownScreen& shown,
                       bool place_cursor, std::string& out);
+
+// Forgets everything about the terminal: the next render paints every cell
+// and sends colours and cursor moves anew (after a resize, a stop, or the
+// size notice).
+void ForgetShown(ShownScreen& shown);
+
+// The one line shown while the terminal is smaller than the screen: the
+// terminal cleared in its own colours and the line at its top left, cut to
+// |columns|. |shown| is forgotten, so the screen is painted whole once the
+// terminal is large enough again.
+void RenderSizeNotice(int columns, int rows, ShownScreen& shown,
+                      std::string& out);
+
+// For the last screen in a terminal smaller than the screen: the terminal
+// cleared, every cell of the model that fits in |columns| by |rows| written,
+// and with |place_cursor| the cursor at the write position where it fits.
+// |shown| is forgotten.
+void RenderClipped(const ConsoleModel& model, int columns, int rows,
+                   bool place_cursor, ShownScreen& shown, std::string& out);
 
 // Marks every cell as possibly overwritten by someone else (at the start, and
 // after a started command): the terminal keeps its content, but cells the

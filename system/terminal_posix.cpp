@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,6 +29,8 @@
 #include "system/files.h"
 #include "system/key_decoder.h"
 #include "system/screen_diff.h"
+#include "system/standard_descriptors_posix.h"
+#include "system/terminal_description.h"
 
 namespace {
 
@@ -35,26 +38,77 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kAskCursorPosition = "\x1b[6n";
-// Normal colours and a visible cursor: what every way out leaves behind.
-constexpr char kRestoreSequence[] = "\x1b[0m\x1b[?25h";
+// The modes a started command may leave behind that change what the drawing
+// does or which bytes arrive, put back as a terminal starts: insert mode
+// off, autowrap on, no mouse or focus reports, no bracketed paste, normal
+// cursor keys. None of them moves the cursor.
+constexpr std::string_view kNormalModes =
+    "\x1b[4l\x1b[?7h\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l"
+    "\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1004l\x1b[?2004l\x1b[?1l";
+// The normal screen, without the cursor restore of mode 1049 (which would
+// put a command's cursor somewhere it never was).
+constexpr std::string_view kNormalScreen = "\x1b[?1047l";
+// The whole screen as scrolling region and origin mode off; both home the
+// cursor.
+constexpr std::string_view kWholeScreen = "\x1b[?6l\x1b[r";
+// The same without losing the cursor: saved and restored around it.
+constexpr std::string_view kWholeScreenKeepingCursor =
+    "\x1b" "7\x1b[?6l\x1b[r\x1b" "8";
+constexpr std::string_view kBottomLeft = "\x1b[25H";
+// Normal colours and a visible cursor.
+constexpr std::string_view kNormalColoursAndCursor = "\x1b[0m\x1b[?25h";
 // A terminal that answers the cursor question at all does so at once;
 // one that does not must not hold up the start for long.
 constexpr auto kCursorReportTimeout = std::chrono::milliseconds(200);
 constexpr auto kEscapeTimeout =
     std::chrono::milliseconds(kEscapeTimeoutMilliseconds);
+// Input is taken from the terminal a little at a time and only when every
+// key read before is handled: the rest of a paste waits in the terminal's
+// queue, not in ours. A presenter's key is at most a few bytes.
+constexpr std::size_t kInputChunk = 64;
+// Keys the cursor question may read past to reach its answer; beyond that
+// the answer counts as not given.
+constexpr std::size_t kKeysBeforeReport = 64;
+// Output for a file goes out in pieces of this size.
+constexpr std::size_t kFileChunk = 4096;
 
-constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default action ends the process, except the crashes
+// below: the terminal is given back, then the default action follows.
+constexpr int kTerminationSignals[] = {
+    SIGTERM, SIGHUP,  SIGINT,    SIGQUIT,  SIGPIPE, SIGUSR1, SIGUSR2,
+    SIGALRM, SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::size_t kTerminationCount = std::size(kTerminationSignals);
 constexpr std::size_t kCrashCount = std::size(kCrashSignals);
 
 // What the signal handlers read: set before they are installed, or atomic.
 struct SignalShared {
   termios saved{};
-  volatile std::sig_atomic_t raw_mode = 0;
+  termios raw{};
+  // The terminal's modes are not those found at start (raw, or echo off
+  // for a command).
+  volatile std::sig_atomic_t modes_changed = 0;
+  // The program draws on the terminal and reads its keys (not while a
+  // command runs): after a stop it takes the terminal again.
+  volatile std::sig_atomic_t owns_terminal = 0;
   volatile std::sig_atomic_t output_is_console = 0;
   volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t continued = 0;
+  volatile std::sig_atomic_t continue_count = 0;
   int wake_write = -1;
+  // Written on every way out, and when the program takes the terminal
+  // again; filled before the handlers are installed, never changed after.
+  std::string leave;
+  std::string take;
   struct sigaction crash_actions[kCrashCount] {};
 };
 SignalShared shared;
@@ -66,7 +120,15 @@ struct TerminalState {
   bool raw_mode = false;
   bool output_taken = false;  // our cursor and colour state is on show
   bool cursor_hidden = false;
-  bool termination_ignored[kTerminationCount]{};
+  // Signals ignored by whoever started us (nohup, a background job) stay
+  // ignored.
+  bool ignored[NSIG]{};
+  TerminalDescription description;
+  // The terminal's size; 0 when it does not say.
+  int columns = 0;
+  int rows = 0;
+  bool notice_shown = false;  // the size notice is on the terminal
+  bool clipped = false;       // the last screen was painted cut to the size
   ShownScreen shown;
   KeyDecoder decoder;
   std::deque<Text> keys;
@@ -78,6 +140,9 @@ struct TerminalState {
   Clock::time_point report_deadline;
   std::string held;  // the start of a report that may still be arriving
   std::optional<std::pair<int, int>> report;
+  // The output for a file, reserved at the start: the last piece written
+  // before a report of running out must not need new memory.
+  std::string file_output;
 };
 TerminalState state;
 
@@ -87,10 +152,24 @@ void WriteFromSignal(int fd, const void* bytes, std::size_t size) {
 }
 
 void RestoreFromSignal() {
-  if (shared.raw_mode) tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
+  if (shared.modes_changed) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &shared.saved);
+    shared.modes_changed = 0;
+  }
   if (shared.output_is_console) {
-    WriteFromSignal(STDOUT_FILENO, kRestoreSequence,
-                    sizeof kRestoreSequence - 1);
+    // Whatever the shell writes next goes below the screen; a started
+    // command keeps its cursor where it is.
+    if (shared.owns_terminal) {
+      WriteFromSignal(STDOUT_FILENO, kBottomLeft.data(), kBottomLeft.size());
+    }
+    WriteFromSignal(STDOUT_FILENO, shared.leave.data(), shared.leave.size());
+  }
+}
+
+void WakeMainLoop() {
+  if (shared.wake_write >= 0) {
+    const char byte = 0;
+    WriteFromSignal(shared.wake_write, &byte, 1);
   }
 }
 
@@ -118,10 +197,66 @@ void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
 void OnResize(int) {
   const int saved_errno = errno;
   shared.resized = 1;
-  if (shared.wake_write >= 0) {
-    const char byte = 0;
-    WriteFromSignal(shared.wake_write, &byte, 1);
+  WakeMainLoop();
+  errno = saved_errno;
+}
+
+void OnStopSignal(int);
+
+// The program's modes again, after a stop.
+void TakeTerminalFromSignal() {
+  if (!shared.owns_terminal) return;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &shared.raw) == 0) {
+    shared.modes_changed = 1;
   }
+  if (shared.output_is_console) {
+    WriteFromSignal(STDOUT_FILENO, shared.take.data(), shared.take.size());
+  }
+}
+
+void SetStopHandler(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+// A stop (kill -TSTP, Ctrl+Z in a started pager): the terminal goes back
+// to the shell, then the process stops as by default. The handler of
+// SIGCONT takes it again.
+void OnStopSignal(int) {
+  const int saved_errno = errno;
+  RestoreFromSignal();
+  SetStopHandler(SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  const std::sig_atomic_t continues = shared.continue_count;
+  raise(SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &stop, &before);  // the process stops here
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  SetStopHandler(OnStopSignal);
+  // A process group without a shell to continue it is not stopped at all
+  // (the system drops the stop): no SIGCONT follows.
+  if (shared.continue_count == continues) {
+    TakeTerminalFromSignal();
+    shared.continued = 1;
+    WakeMainLoop();
+  }
+  errno = saved_errno;
+}
+
+// Continued after a stop of any kind: the program's modes again and, from
+// the main loop, the whole screen. A started command sets its own modes;
+// the screen follows when it returns.
+void OnContinue(int) {
+  const int saved_errno = errno;
+  TakeTerminalFromSignal();
+  shared.continue_count = shared.continue_count + 1;
+  shared.continued = 1;
+  WakeMainLoop();
   errno = saved_errno;
 }
 
@@ -138,31 +273,40 @@ void SetHandler(int signal_number, void (*handler)(int), int flags) {
   sigaction(signal_number, &action, nullptr);
 }
 
-void InstallTerminationHandlers() {
-  for (std::size_t i = 0; i < kTerminationCount; ++i) {
-    if (state.termination_ignored[i]) continue;
-    SetHandler(kTerminationSignals[i], OnTerminationSignal, 0);
+// Calls |each| with every signal number that ends the process by default
+// and is no crash.
+template <typename Each>
+void ForEachTerminationSignal(Each each) {
+  for (const int signal_number : kTerminationSignals) each(signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX;
+       ++signal_number) {
+    each(signal_number);
   }
+}
+
+void InstallTerminationHandlers() {
+  ForEachTerminationSignal([](int signal_number) {
+    if (state.ignored[signal_number]) return;
+    SetHandler(signal_number, OnTerminationSignal, 0);
+  });
 }
 
 // SIGINT and SIGQUIT only: the others stay as they are.
 void SetInterruptHandlers(void (*handler)(int)) {
-  for (std::size_t i = 0; i < kTerminationCount; ++i) {
-    const int signal_number = kTerminationSignals[i];
-    if (state.termination_ignored[i]) continue;
-    if (signal_number != SIGINT && signal_number != SIGQUIT) continue;
+  for (const int signal_number : {SIGINT, SIGQUIT}) {
+    if (state.ignored[signal_number]) continue;
     SetHandler(signal_number, handler, SA_RESTART);
   }
 }
 
 void InstallSignalHandlers() {
-  // A signal ignored by whoever started us (nohup, a background job) stays
-  // ignored.
-  for (std::size_t i = 0; i < kTerminationCount; ++i) {
+  const auto note_ignored = [](int signal_number) {
     struct sigaction current {};
-    sigaction(kTerminationSignals[i], nullptr, &current);
-    state.termination_ignored[i] = current.sa_handler == SIG_IGN;
-  }
+    sigaction(signal_number, nullptr, &current);
+    state.ignored[signal_number] = current.sa_handler == SIG_IGN;
+  };
+  ForEachTerminationSignal(note_ignored);
+  note_ignored(SIGTSTP);
   InstallTerminationHandlers();
   for (std::size_t i = 0; i < kCrashCount; ++i) {
     struct sigaction action {};
@@ -172,6 +316,8 @@ void InstallSignalHandlers() {
     sigaction(kCrashSignals[i], &action, &shared.crash_actions[i]);
   }
   SetHandler(SIGWINCH, OnResize, SA_RESTART);
+  if (!state.ignored[SIGTSTP]) SetStopHandler(OnStopSignal);
+  SetHandler(SIGCONT, OnContinue, SA_RESTART);
 }
 
 // The self-pipe that wakes poll() when the terminal is resized.
@@ -203,7 +349,8 @@ bool OutputIsInputTerminal() {
 
 void EnterRawMode() {
   if (!state.has_saved || state.raw_mode) return;
-  termios raw = shared.saved;
+  termios& raw = shared.raw;
+  raw = shared.saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP |
                                         INLCR | IGNCR | ICRNL | IXON | IXOFF);
   // The renderer places the cursor itself: no translation of its bytes.
@@ -211,18 +358,25 @@ void EnterRawMode() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
+  shared.modes_changed = 1;
   if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) != 0) return;
   state.raw_mode = true;
-  shared.raw_mode = 1;
+  shared.owns_terminal = 1;
   state.shown.bare_line_feed = OutputIsInputTerminal();
 }
 
-void LeaveRawMode() {
+// The modes found at start, or with |echo| false those without echo: a
+// started command gets the terminal's normal state, but keys typed
+// meanwhile must not litter the screen.
+void LeaveRawMode(bool echo = true) {
   if (!state.raw_mode) return;
-  shared.raw_mode = 0;
+  shared.owns_terminal = 0;
   state.raw_mode = false;
   state.shown.bare_line_feed = false;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &shared.saved);
+  termios modes = shared.saved;
+  if (!echo) modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  shared.modes_changed = echo ? 0 : 1;
 }
 
 void WriteAll(std::string_view bytes) {
@@ -241,23 +395,87 @@ void WriteAll(std::string_view bytes) {
   }
 }
 
-// Gives our cursor and colour state back to the terminal.
+// Gives our cursor, colours and modes back to the terminal.
 void GiveOutputBack() {
   if (!state.output_taken) return;
-  WriteAll(kRestoreSequence);
+  WriteAll(shared.leave);
   state.output_taken = false;
   state.cursor_hidden = false;
   state.shown.attribute = -1;
 }
 
-void RenderToTerminal(bool place_cursor) {
+// What every way out writes, and what taking the terminal writes (keys in
+// keypad-transmit mode, so they send the strings the description names).
+void PrepareModeStrings() {
+  shared.leave = std::string(kNormalScreen) + std::string(kNormalModes) +
+                 std::string(kWholeScreenKeepingCursor) +
+                 state.description.keypad_off +
+                 std::string(kNormalColoursAndCursor);
+  shared.take = std::string(kNormalModes) + state.description.keypad_on +
+                std::string(kHideCursor);
+}
+
+void ReadTerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+    state.columns = size.ws_col;
+    state.rows = size.ws_row;
+  } else {
+    state.columns = state.rows = 0;
+  }
+}
+
+// A terminal that does not tell its size counts as large enough.
+bool TerminalTooSmall() {
+  return state.columns > 0 && state.rows > 0 &&
+         (state.columns < kScreenColumns || state.rows < kScreenRows);
+}
+
+// While the terminal is too small the model goes on as always, unseen: the
+// size notice stands in for it, bells still sound, and the model's changes
+// wait for the whole paint once the terminal is large enough.
+void RenderNotice(ConsoleModel& console, std::string& out) {
+  out.append(static_cast<std::size_t>(console.bells), '\a');
+  console.bells = 0;
+  if (state.notice_shown) return;
+  RenderSizeNotice(state.columns, state.rows, state.shown, out);
+  state.notice_shown = true;
+}
+
+void RenderToTerminal(bool place_cursor, bool last = false) {
   ConsoleModel& console = Console();
   if (shared.resized) {
     shared.resized = 0;
+    ReadTerminalSize();
     state.shown.known = false;  // the next render paints every cell
+    state.notice_shown = false;
+  }
+  if (shared.continued) {
+    shared.continued = 0;
+    // The terminal was someone else's meanwhile.
+    ForgetShown(state.shown);
+    state.notice_shown = false;
+    state.clipped = false;
   }
   std::string out;
-  RenderDifference(console, state.shown, place_cursor, out);
+  if (!TerminalTooSmall()) {
+    state.notice_shown = false;
+    state.clipped = false;
+    RenderDifference(console, state.shown, place_cursor, out);
+  } else if (last || state.clipped) {
+    // The last words of the program stay readable as far as they fit.
+    out.append(static_cast<std::size_t>(console.bells), '\a');
+    RenderClipped(console, state.columns, state.rows, place_cursor,
+                  state.shown, out);
+    console.touched.reset();
+    console.cleared = false;
+    console.scrolls = 0;
+    console.bells = 0;
+    state.notice_shown = false;
+    state.clipped = true;
+  } else {
+    RenderNotice(console, out);
+  }
   console.transcript.clear();
   if (out.empty()) return;
   if (!state.cursor_hidden) {
@@ -272,12 +490,17 @@ void RenderToTerminal(bool place_cursor) {
 // with CR LF line ends and the bells.
 void RenderToFile() {
   ConsoleModel& console = Console();
-  std::string out;
+  std::string& out = state.file_output;
+  out.clear();
   for (const char c : console.transcript) {
     if (c == '\r' || c == '\n' || c == '\a') {
       out.push_back(c);
     } else {
       AppendUtf8(out, GlyphOf(static_cast<unsigned char>(c)));
+    }
+    if (out.size() >= kFileChunk) {
+      WriteAll(out);
+      out.clear();
     }
   }
   console.transcript.clear();
@@ -286,11 +509,23 @@ void RenderToFile() {
   console.scrolls = 0;
   console.bells = 0;
   WriteAll(out);
+  out.clear();
 }
 
-void Render(bool place_cursor) {
+// The transcript is what a file or a pipe receives. On a terminal the
+// screen shows everything, and a transcript would only grow.
+void KeepTranscriptForFile() {
+  ConsoleModel& console = Console();
+  console.transcript_kept = !state.output_is_console;
+  if (console.transcript_kept) {
+    console.transcript.reserve(kFileChunk);
+    state.file_output.reserve(kFileChunk + 4);  // a chunk and one glyph
+  }
+}
+
+void Render(bool place_cursor, bool last = false) {
   if (state.output_is_console) {
-    RenderToTerminal(place_cursor);
+    RenderToTerminal(place_cursor, last);
   } else {
     RenderToFile();
   }
@@ -346,6 +581,10 @@ void FeedKeys(std::string_view bytes) {
 
 // Passes input to the decoder, taking out the cursor reports awaited.
 void TakeInput(std::string_view bytes) {
+  if (state.reports_awaited == 0 && state.held.empty()) {
+    FeedKeys(bytes);
+    return;
+  }
   std::string input = std::move(state.held);
   state.held.clear();
   input.append(bytes);
@@ -373,34 +612,43 @@ void TakeInput(std::string_view bytes) {
 
 [[noreturn]] void EndOfInput() { EndProgram(); }
 
-// Reads what the terminal has sent so far, without waiting.
-void ReadTerminalInput() {
-  char buffer[256];
+void ExpireEscapeIfDue() {
+  if (AwaitsTimeout(state.decoder) && Clock::now() >= state.escape_deadline) {
+    ExpireTimeout(state.decoder, state.keys);
+  }
+}
+
+// Reads one chunk of what the terminal has sent, without waiting; false
+// when nothing was waiting.
+bool ReadTerminalInput() {
+  char buffer[kInputChunk];
   for (;;) {
     const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
     if (count > 0) {
       TakeInput(std::string_view(buffer, static_cast<std::size_t>(count)));
-      if (static_cast<std::size_t>(count) < sizeof buffer) return;
+      return true;
     } else if (count < 0 && errno == EINTR) {
       continue;
     } else if (count == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-      return;
+      return false;
     } else {
       EndOfInput();  // the terminal hung up
     }
   }
 }
 
+// Reads chunks until a key is decoded or nothing more waits; a lone ESC
+// counts as the Esc key only once nothing follows it.
+void ReadUntilKey() {
+  while (state.keys.empty() && ReadTerminalInput()) {
+  }
+  if (state.keys.empty()) ExpireEscapeIfDue();
+}
+
 int MillisecondsUntil(Clock::time_point deadline) {
   const auto left =
       std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
   return static_cast<int>(std::max<long long>(0, left.count()));
-}
-
-void ExpireEscapeIfDue() {
-  if (AwaitsTimeout(state.decoder) && Clock::now() >= state.escape_deadline) {
-    ExpireTimeout(state.decoder, state.keys);
-  }
 }
 
 // Asks the terminal where its cursor is; nothing when it does not say so
@@ -410,7 +658,7 @@ std::optional<std::pair<int, int>> AskCursorPosition() {
   ++state.reports_awaited;
   WriteAll(kAskCursorPosition);
   state.report_deadline = Clock::now() + kCursorReportTimeout;
-  while (!state.report) {
+  while (!state.report && state.keys.size() < kKeysBeforeReport) {
     const int timeout = MillisecondsUntil(state.report_deadline);
     if (timeout == 0) break;
     pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -483,12 +731,20 @@ void TakeTerminalCursor(void (*take)(ConsoleModel&, int, int)) {
 }  // namespace
 
 void OpenConsole() {
+  OpenMissingStandardDescriptors();
   state.input_is_console = isatty(STDIN_FILENO) == 1;
   state.output_is_console = isatty(STDOUT_FILENO) == 1;
+  KeepTranscriptForFile();
   if (!state.input_is_console && !state.output_is_console) return;
   shared.output_is_console = state.output_is_console ? 1 : 0;
   state.has_saved =
       state.input_is_console && tcgetattr(STDIN_FILENO, &shared.saved) == 0;
+  state.description = ReadTerminalDescription();
+  state.shown.erase_fills_background =
+      state.description.erase_fills_background;
+  LearnTerminalKeys(state.decoder, state.description.keys);
+  PrepareModeStrings();
+  if (state.output_is_console) ReadTerminalSize();
   OpenWakePipe();
   InstallSignalHandlers();
   EnterRawMode();
@@ -496,6 +752,8 @@ void OpenConsole() {
   MarkShownStale(state.shown);
   if (state.input_is_console && state.output_is_console) {
     state.output_taken = true;  // a reset on the way out is harmless
+    WriteAll(shared.take);
+    state.cursor_hidden = true;
     TakeTerminalCursor(TakeStartPosition);
   }
 }
@@ -512,9 +770,10 @@ bool StandardOutputIsConsole() { return state.output_is_console; }
 void RenderConsole() { Render(false); }
 
 Text ReadKey() {
+  // What the last key made the program write goes out before the next.
+  if (!state.output_is_console) RenderToFile();
   if (!state.input_is_console) return ReadByteKey();
-  ReadTerminalInput();
-  ExpireEscapeIfDue();
+  ReadUntilKey();
   return TakeQueuedKey();
 }
 
@@ -547,15 +806,11 @@ void ReleaseTimeSlice() {
   if (state.input_is_console) ExpireEscapeIfDue();
 }
 
-void Beep() {
-  ConsoleModel& console = Console();
-  ++console.bells;
-  console.transcript.push_back('\a');
-}
+void Beep() { RingBell(Console()); }
 
 void EndProgram(int exit_status) {
   CloseAllFiles();
-  Render(true);
+  Render(true, /*last=*/true);
   RestoreConsole();
   std::exit(exit_status);
 }
@@ -563,42 +818,61 @@ void EndProgram(int exit_status) {
 void HandConsoleToCommand() {
   Render(true);
   GiveOutputBack();
-  LeaveRawMode();
+  LeaveRawMode(/*echo=*/false);
   SetInterruptHandlers(OnInterruptForCommand);
 }
 
-// A lone ESC typed while the command ran is a key only once its wait is
-// over; waiting that out here lets the caller discard it with the others.
+// The keys typed while the command ran are thrown away (the caller
+// discards what is left); they are read and dropped here a chunk at a
+// time, so that a paste meanwhile does not pile up in the queue. A lone ESC
+// among them is a key only once its wait is over: that wait is waited out
+// here, so it goes with the others.
 void FinishKeysTypedMeanwhile() {
-  ReadTerminalInput();
+  while (ReadTerminalInput()) state.keys.clear();
   while (AwaitsTimeout(state.decoder)) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     poll(&input, 1, MillisecondsUntil(state.escape_deadline));
-    ReadTerminalInput();
+    while (ReadTerminalInput()) state.keys.clear();
     ExpireEscapeIfDue();
   }
+  state.keys.clear();
 }
 
 void TakeConsoleBack() {
   InstallTerminationHandlers();
   EnterRawMode();
+  const bool both = state.input_is_console && state.output_is_console;
   if (state.output_is_console) {
-    WriteAll(kHideCursor);
+    // The command's content stays; the modes it left go. The normal screen
+    // first: the cursor that counts is the one there.
+    WriteAll(std::string(kNormalScreen) +
+             (both ? shared.take : std::string(kHideCursor)));
     state.cursor_hidden = true;
     state.output_taken = true;
   }
   // The command may have drawn anywhere.
   MarkShownStale(state.shown);
-  if (state.input_is_console && state.output_is_console) {
+  state.notice_shown = false;
+  state.clipped = false;
+  if (both) {
     // Without an answer the write position stays where the command began.
     TakeTerminalCursor(TakePositionAfterCommand);
+  }
+  if (state.output_is_console) {
+    // Asked before: these home the cursor.
+    WriteAll(kWholeScreen);
+    state.shown.cursor_row = 0;
+    state.shown.cursor_column = 0;
   }
   if (state.input_is_console) FinishKeysTypedMeanwhile();
 }
 
 void WaitForPromptKey() {
-  RenderConsole();
-  if (state.input_is_console) ReadTerminalInput();
+  Render(false, /*last=*/true);
+  // Keys typed before the prompt do not answer it.
+  if (state.input_is_console) {
+    while (ReadTerminalInput()) state.keys.clear();
+  }
   state.keys.clear();
   state.decoder.pending.clear();
   WaitForKey();

@@ -62,23 +62,27 @@ TEST_F(StartTest, RunsTheEntryAndSelectsTheNext) {
       << "no cursor while the command runs";
   EXPECT_TRUE(TempFile("~zeig_pr.bat").has_value());
 
-  // Two Page Downs typed meanwhile; the terminal echoes them, so they have
-  // arrived before the command is released.
-  session_.SendKeys({"NPage", "NPage"});
-  EXPECT_TRUE(session_.WaitForText("[6~^[[6~")) << session_.Screen();
+  // Keys typed meanwhile, ended by Enter so that the waiting line counts
+  // as input: they have arrived before the command is released, and the
+  // terminal did not echo them.
+  const std::string playing = session_.Screen();
+  session_.SendKeys({"NPage", "NPage", "x", "Enter"});
+  EXPECT_TRUE(session_.WaitUntil([&] { return session_.PendingInput() > 0; }));
+  EXPECT_EQ(session_.Screen(), playing);
   session_.WriteFile("weiter", "");
 
   ExpectStatusSoon("echo zwei");
   EXPECT_TRUE(session_.StaysUnchanged(session_.Screen()));
+  EXPECT_EQ(session_.Rows()[11], "");
   EXPECT_EQ(Status(), "echo zwei");
   EXPECT_EQ(session_.Colours()[10].substr(2, 76), std::string(76, '7'));
   EXPECT_FALSE(session_.Cursor().visible);
 
-  // What the command saw of the terminal: its normal state.
+  // What the command saw of the terminal: its normal state, without echo.
   std::istringstream settings(TempFile("~OUT.TXT").value_or(""));
   const std::set<std::string> words{std::istream_iterator<std::string>(settings),
                                     std::istream_iterator<std::string>()};
-  for (const char* flag : {"icanon", "isig", "echo"}) {
+  for (const char* flag : {"icanon", "isig", "-echo"}) {
     EXPECT_EQ(words.count(flag), 1u) << flag;
   }
   EXPECT_NE(TempFile("~ERR.TXT").value_or("").find("gibt-es-nicht"),
@@ -89,10 +93,11 @@ TEST_F(StartTest, RunsTheEntryAndSelectsTheNext) {
 // A lone Esc becomes a key only once no byte has followed it for a moment;
 // typed while the command runs, it is still one of the keys thrown away.
 TEST_F(StartTest, LoneEscTypedMeanwhileIsDiscardedToo) {
-  StartWith({kWaitForRelease, "echo zwei"});
+  // Without canonical input the lone byte counts as waiting input at once.
+  StartWith({"stty -icanon; " + kWaitForRelease, "echo zwei"});
   StartSelected();
   session_.SendKeys({"Escape"});
-  EXPECT_TRUE(session_.WaitForText("^[")) << session_.Screen();
+  EXPECT_TRUE(session_.WaitUntil([&] { return session_.PendingInput() > 0; }));
   session_.WriteFile("weiter", "");
   ExpectStatusSoon("echo zwei");
   EXPECT_TRUE(session_.StaysUnchanged(session_.Screen()));
@@ -100,6 +105,7 @@ TEST_F(StartTest, LoneEscTypedMeanwhileIsDiscardedToo) {
 }
 
 TEST_F(StartTest, CommandTakesTheTerminalAndGivesItBack) {
+  ASSERT_TRUE(ExpectProgramInstalled("less", "less"));
   session_.WriteFile("README.txt", "Zeile eins\nZeile zwei\n");
   StartWith({"less %PWD%\\README.txt 1>/dev/tty", "echo zwei", "echo drei"});
   session_.SendText(".");
@@ -127,6 +133,7 @@ TEST_F(StartTest, CtrlCEndsTheCommandOnly) {
       [&] { return session_.ReadFile("laeuft").has_value(); }));
   session_.SendKeys({"C-c"});
   ExpectStatusSoon("echo zwei");
+  EXPECT_EQ(session_.Screen().find("^C"), std::string::npos);  // no echo
   EXPECT_FALSE(session_.ExitStatus().has_value());
   EXPECT_FALSE(TempFile("~zeig_pr.bat").has_value());
   session_.SendKeys({"NPage"});

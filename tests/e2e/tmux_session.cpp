@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,8 @@ extern char** environ;
 namespace {
 
 constexpr char kSessionName[] = "main";
+// The PATH the program and its commands get.
+constexpr char kProgramPath[] = "/usr/local/bin:/usr/bin:/bin";
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 std::atomic<int> g_session_counter{0};
@@ -180,7 +183,7 @@ TmuxSession::TmuxSession() {
   server_name_ = "folienreihe-" + std::to_string(getpid()) + "-" +
                  std::to_string(++g_session_counter);
   environment_ = {
-      {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+      {"PATH", kProgramPath},
       {"HOME", root_.string()},
       {"TERM", "xterm-256color"},
       {"TEMP", temp_.string()},
@@ -235,6 +238,7 @@ bool TmuxSession::Start(const std::string& command) {
     ADD_FAILURE() << "session cannot start";
     return false;
   }
+  if (!ExpectProgramInstalled("tmux", "tmux")) return false;
   WriteWhole(control_ / "command.sh", command + "\n");
 
   // env -i in the pane command keeps tmux's own variables (TMUX, its TERM)
@@ -342,6 +346,14 @@ void TmuxSession::SendBytes(const std::string& bytes) const {
   Tmux(arguments);
 }
 
+bool TmuxSession::PasteBytes(const std::string& bytes) const {
+  WriteWhole(control_ / "paste", bytes);
+  // -r: line feeds stay line feeds.
+  return Tmux({"load-buffer", "-b", "paste", Control("paste"), ";",
+               "paste-buffer", "-d", "-r", "-b", "paste", "-t", kSessionName})
+      .has_value();
+}
+
 std::string TmuxSession::Screen() const {
   std::string screen;
   for (const std::string& row : Rows()) screen += row + "\n";
@@ -395,6 +407,73 @@ std::vector<std::string> TmuxSession::Colours() const {
   colours.resize(kRows);
   for (std::string& row : colours) row.resize(kColumns, '7');
   return colours;
+}
+
+std::vector<std::string> TmuxSession::Backgrounds() const {
+  // -N keeps the blanks at the ends of the rows, with their colours.
+  const std::string capture =
+      Tmux({"capture-pane", "-p", "-e", "-N", "-t", kSessionName})
+          .value_or("");
+  std::vector<std::string> backgrounds(1);
+  char background = '-';
+  std::size_t i = 0;
+  while (i < capture.size()) {
+    const char c = capture[i];
+    if (c == '\n') {
+      backgrounds.emplace_back();
+      ++i;
+    } else if (c == '\033' && i + 1 < capture.size() && capture[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < capture.size() &&
+             !(capture[end] >= 0x40 && capture[end] <= 0x7E)) {
+        ++end;
+      }
+      if (end < capture.size() && capture[end] == 'm') {
+        std::stringstream stream(capture.substr(i + 2, end - i - 2));
+        std::string piece;
+        std::vector<int> values;
+        while (std::getline(stream, piece, ';')) {
+          values.push_back(piece.empty() ? 0 : std::atoi(piece.c_str()));
+        }
+        if (values.empty()) values.push_back(0);
+        for (std::size_t k = 0; k < values.size(); ++k) {
+          const int value = values[k];
+          if (value == 0 || value == 49) {
+            background = '-';
+          } else if (value >= 40 && value <= 47) {
+            background = ColourDigit(value - 40, false);
+          } else if ((value == 38 || value == 48) && k + 1 < values.size()) {
+            const bool indexed = values[k + 1] == 5;
+            if (value == 48) {
+              background = indexed && k + 2 < values.size() &&
+                                   values[k + 2] < 8
+                               ? ColourDigit(values[k + 2], false)
+                               : '?';
+            }
+            k += indexed ? 2 : 4;
+          }
+        }
+      }
+      i = end + 1;
+    } else {
+      backgrounds.back().push_back(background);
+      ++i;
+      while (i < capture.size() &&
+             (static_cast<unsigned char>(capture[i]) & 0xC0) == 0x80) {
+        ++i;
+      }
+    }
+  }
+  backgrounds.resize(kRows);
+  for (std::string& row : backgrounds) row.resize(kColumns, '-');
+  return backgrounds;
+}
+
+std::string TmuxSession::PaneFormat(const std::string& format) const {
+  std::string answer =
+      Tmux({"display", "-p", "-t", kSessionName, format}).value_or("");
+  if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+  return answer;
 }
 
 TerminalCursor TmuxSession::Cursor() const {
@@ -475,6 +554,19 @@ bool TmuxSession::WriteToTerminal(const std::string& bytes) const {
   return static_cast<bool>(terminal.flush());
 }
 
+int TmuxSession::PendingInput() const {
+  const std::optional<std::string> tty =
+      Tmux({"display", "-p", "-t", kSessionName, "#{pane_tty}"});
+  if (!tty || tty->empty()) return -1;
+  const int fd = open(tty->substr(0, tty->find('\n')).c_str(),
+                      O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  int count = -1;
+  if (ioctl(fd, FIONREAD, &count) != 0) count = -1;
+  close(fd);
+  return count;
+}
+
 bool TmuxSession::StaysUnchanged(const std::string& screen,
                                  std::chrono::milliseconds quiet) const {
   std::this_thread::sleep_for(quiet);
@@ -504,6 +596,29 @@ std::string StatusText(const std::vector<std::string>& rows) {
   const std::size_t first = field.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+bool ProgramInstalled(const std::string& program) {
+  std::stringstream path(kProgramPath);
+  std::string directory;
+  while (std::getline(path, directory, ':')) {
+    const std::string candidate = directory + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0 &&
+        std::filesystem::is_regular_file(candidate)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ExpectProgramInstalled(const std::string& program,
+                            const std::string& package) {
+  if (ProgramInstalled(program)) return true;
+  ADD_FAILURE() << "this test needs the program " << program
+                << ", which is not installed: install the Debian package "
+                << package << " (as root: apt-get install " << package
+                << "; scripts/ensure-packages test does it)";
+  return false;
 }
 
 std::string SourceFile(const std::string& relative) {

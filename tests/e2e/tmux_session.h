@@ -74,12 +74,19 @@ class TmuxSession {
   // Sends raw bytes, unparsed by tmux: what a terminal of another family
   // would send.
   void SendBytes(const std::string& bytes) const;
+  // Pastes |bytes| into the pane at once, as a terminal delivers a paste:
+  // as fast as the program reads them, with no key of tmux's own between.
+  bool PasteBytes(const std::string& bytes) const;
 
   // Resizes the pane to |columns| by |rows|; the program gets SIGWINCH.
   bool Resize(int columns, int rows) const;
   // Writes |bytes| to the pane's terminal from outside the program, as
   // another process writing to the terminal would.
   bool WriteToTerminal(const std::string& bytes) const;
+
+  // How many bytes typed into the pane wait in its terminal's input queue
+  // unread (in canonical mode only whole lines count); -1 when unknown.
+  int PendingInput() const;
 
   // The visible screen: exactly kRows lines, each ended by '\n', UTF-8,
   // blanks at the end of a line left out.
@@ -92,6 +99,12 @@ class TmuxSession {
   // of kColumns characters ('7' for the terminal's default colour), read
   // from ScreenWithColours().
   std::vector<std::string> Colours() const;
+  // The background colour of every cell as a PC colour digit ('0' black),
+  // or '-' where the cell shows the terminal's own background; kRows rows
+  // of kColumns characters.
+  std::vector<std::string> Backgrounds() const;
+  // A tmux format of the pane, such as "#{insert_flag}", expanded.
+  std::string PaneFormat(const std::string& format) const;
   // The cursor now.
   TerminalCursor Cursor() const;
   // How many bells the pane has rung. Bells close together may count once.
@@ -157,6 +170,15 @@ void ExpectOneLineAndCursorBelow(const TmuxSession& session,
 // The text of the status line (row 11, columns 3 to 78) in |rows|, without
 // the blanks that centre it.
 std::string StatusText(const std::vector<std::string>& rows);
+
+// Whether |program| is an executable on the PATH the program gets. A test
+// whose commands start a program checks for it first, so that a missing one
+// fails the test at once with its name instead of a wait that runs out.
+bool ProgramInstalled(const std::string& program);
+// Fails the test, naming |program| and its Debian package, unless it is
+// installed; returns whether it is.
+bool ExpectProgramInstalled(const std::string& program,
+                            const std::string& package);
 
 // The file |relative| of the source tree, read whole; empty when missing.
 std::string SourceFile(const std::string& relative);

@@ -10,11 +10,22 @@
 #include <deque>
 #include <source_location>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "system/key_decoder.h"
 #include "tests/fuzz/check.h"
 
 namespace {
+
+// Strings of real entries that mean other keys in the built-in tables, and
+// one that begins as another ends, so that the entry's reading meets the
+// tables' reading and the wait for a longer string.
+const std::vector<std::pair<std::string, std::string>> kEntryKeys = {
+    {"knp", "\x1b[G"}, {"kpp", "\x1b[I"}, {"kf1", "\x1b[M"},
+    {"kf5", "\x1b" "F5"}, {"kf6", "\x1b" "F"}, {"kf7", "\x1b[17~"},
+    {"kf13", "\x1b[Y"}, {"kf14", "\x1b[Z"}, {"kcub1", "\b"},
+};
 
 void CheckKeys(const std::deque<Text>& keys) {
   for (const Text& key : keys) {
@@ -24,8 +35,9 @@ void CheckKeys(const std::deque<Text>& keys) {
   }
 }
 
-std::deque<Text> DecodeWhole(const std::string& bytes) {
+std::deque<Text> DecodeWhole(const std::string& bytes, bool learned) {
   KeyDecoder decoder;
+  if (learned) LearnTerminalKeys(decoder, kEntryKeys);
   std::deque<Text> keys;
   FeedBytes(decoder, bytes, keys);
   ExpireTimeout(decoder, keys);
@@ -49,6 +61,7 @@ bool HasLongRun(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   FuzzedDataProvider provider(data, size);
+  const bool learned = provider.ConsumeBool();
   const std::size_t reads = provider.ConsumeIntegralInRange<std::size_t>(0, 8);
   std::deque<std::size_t> lengths;
   for (std::size_t i = 0; i < reads; ++i) {
@@ -57,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string bytes = provider.ConsumeRemainingBytesAsString();
 
   KeyDecoder decoder;
+  if (learned) LearnTerminalKeys(decoder, kEntryKeys);
   std::deque<Text> keys;
   std::size_t at = 0;
   for (const std::size_t length : lengths) {
@@ -70,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   CheckKeys(keys);
   Check(decoder.pending.empty() && !AwaitsTimeout(decoder));
 
-  Check(HasLongRun(bytes) || keys == DecodeWhole(bytes));
+  Check(HasLongRun(bytes) || keys == DecodeWhole(bytes, learned));
   return 0;
 }

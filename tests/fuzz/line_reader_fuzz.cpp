@@ -21,6 +21,7 @@ namespace {
 // The lines of |file| as the rules state them; a line past the limit ends
 // the list with nothing.
 std::vector<std::optional<Text>> ExpectedLines(std::string file) {
+  if (file.starts_with("\xEF\xBB\xBF")) file.erase(0, 3);
   file = file.substr(0, file.find('\x1A'));
   std::vector<std::optional<Text>> lines;
   std::size_t i = 0;

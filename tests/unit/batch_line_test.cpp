@@ -1,86 +1,327 @@
 #include "system/batch_line.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 using Target = std::optional<std::string>;
 
+// Lines without any inserted text: the entry author's command as written.
 struct LineCase {
   const char* line;
   bool echo_off;
   const char* command;
-  Target stdout_target;
-  Target stderr_target;
 };
 
 const LineCase kLineCases[] = {
-    // The program's own line.
-    {R"(@viewer Z:\talks\a.pdf >Z:\tmp\~OUT.TXT 2>Z:\tmp\~ERR.TXT)", true,
-     "viewer /talks/a.pdf", "/tmp/~OUT.TXT", "/tmp/~ERR.TXT"},
-    {R"(@ >/tmp\~OUT.TXT 2>/tmp\~ERR.TXT)", true, "", "/tmp/~OUT.TXT",
-     "/tmp/~ERR.TXT"},
-    {"echo hi", false, "echo hi", std::nullopt, std::nullopt},
-    {"@", true, "", std::nullopt, std::nullopt},
-    {"a@b", false, "a@b", std::nullopt, std::nullopt},
-    // Redirections.
-    {"@echo a >x.txt", true, "echo a", "x.txt", std::nullopt},
-    {R"(@echo a >  Z:\o.txt b)", true, "echo a b", "/o.txt", std::nullopt},
-    {R"(@echo a >"Z:\my dir\o.txt")", true, "echo a", "/my dir/o.txt",
-     std::nullopt},
-    {"@echo a >x >y", true, "echo a", "y", std::nullopt},
-    {"@echo a 2>e >o", true, "echo a", "o", "e"},
-    {"@echo a >>x", true, "echo a >>x", std::nullopt, std::nullopt},
-    {"@echo a 2>&1", true, "echo a 2>&1", std::nullopt, std::nullopt},
-    {"@echo a >&2", true, "echo a >&2", std::nullopt, std::nullopt},
-    {"@less x 1>/dev/tty", true, "less x 1>/dev/tty", std::nullopt,
-     std::nullopt},
-    {"@echo a>x", true, "echo a>x", std::nullopt, std::nullopt},
-    {R"(@echo "a >b" 2>c)", true, R"(echo "a >b")", std::nullopt, "c"},
-    // Drive paths at a word start.
-    {R"(@evince Z:\home\anna\talk.pdf)", true, "evince /home/anna/talk.pdf",
-     std::nullopt, std::nullopt},
-    {R"(@z:\bin\run x\y)", true, R"(/bin/run x\y)", std::nullopt,
-     std::nullopt},
-    {"@ls Z:/a/b", true, "ls /a/b", std::nullopt, std::nullopt},
-    {R"(@ls Z:\my" "dir\x y)", true, R"(ls /my" "dir/x y)", std::nullopt,
-     std::nullopt},
-    // Drive paths behind an opening quote end at the closing one.
+    {"echo hi", false, "echo hi"},
+    {"@", true, ""},
+    {"a@b", false, "a@b"},
+    // Redirections of the entry are the shell's.
+    {"@echo zwei > marker2", true, "echo zwei > marker2"},
+    {"@(echo d > r4)", true, "(echo d > r4)"},
+    {"@echo a 2>e >o", true, "echo a 2>e >o"},
+    {"@less x 1>/dev/tty", true, "less x 1>/dev/tty"},
+    // Drive paths at a word start, also behind a redirection.
+    {R"(@evince Z:\home\anna\talk.pdf)", true, "evince /home/anna/talk.pdf"},
+    {R"(@echo a >Z:\tmp\o.txt)", true, "echo a >/tmp/o.txt"},
+    {R"(@z:\bin\run x\y)", true, R"(/bin/run x\y)"},
+    {"@ls Z:/a/b", true, "ls /a/b"},
+    {R"(@ls Z:\my" "dir\x y)", true, R"(ls /my" "dir/x y)"},
+    {R"(@cat Z:\a;cd Z:\b)", true, "cat /a;cd /b"},
+    // Behind an opening quote the path ends at the closing one.
     {R"(@evince "Z:\my talks\a b.pdf" --x)", true,
-     R"(evince "/my talks/a b.pdf" --x)", std::nullopt, std::nullopt},
-    {R"(@echo "Z:\a"\b)", true, R"(echo "/a"\b)", std::nullopt,
-     std::nullopt},
+     R"(evince "/my talks/a b.pdf" --x)"},
+    {R"(@echo "Z:\a"\b)", true, R"(echo "/a"\b)"},
     // Not a drive path word: left as it stands.
-    {R"(@run --file=Z:\a\b C:\x "abc Z:\y" Z:foo)", true,
-     R"(run --file=Z:\a\b C:\x "abc Z:\y" Z:foo)", std::nullopt,
-     std::nullopt},
-    // A directory name cannot change what the shell does.
-    {R"(@ls Z:\a$b\c;d\*)", true, R"(ls /a\$b/c\;d/\*)", std::nullopt,
-     std::nullopt},
-    {R"(@ls "Z:\a$(id)\`x`;b")", true, R"(ls "/a\$(id)/\`x\`;b")",
-     std::nullopt, std::nullopt},
+    {R"(@run --file=Z:\a\b C:\x "abc Z:\y" Z:foo 'Z:\q')", true,
+     R"(run --file=Z:\a\b C:\x "abc Z:\y" Z:foo 'Z:\q')"},
+    // The author's own shell syntax in such a word is the author's.
+    {R"(@ls Z:\a$b\c)", true, R"(ls /a$b\c)"},
 };
 
-TEST(ParseBatchLine, Cases) {
+TEST(ParseBatchLine, TheEntryAuthorsCommandAsWritten) {
   for (const LineCase& c : kLineCases) {
     SCOPED_TRACE(c.line);
     const BatchLine parsed = ParseBatchLine(c.line);
     EXPECT_EQ(parsed.echo_off, c.echo_off);
     EXPECT_EQ(parsed.shell_command, c.command);
-    EXPECT_EQ(parsed.stdout_target, c.stdout_target);
-    EXPECT_EQ(parsed.stderr_target, c.stderr_target);
+    EXPECT_EQ(parsed.stdout_target, std::nullopt);
+    EXPECT_EQ(parsed.stderr_target, std::nullopt);
     EXPECT_EQ(parsed.error, "");
   }
 }
 
-TEST(ParseBatchLine, UnusableTargetsAreErrors) {
-  for (const char* line : {"@echo a >", "@echo a 2>  ", R"(@echo a >C:\x)"}) {
-    SCOPED_TRACE(line);
-    EXPECT_NE(ParseBatchLine(line).error, "");
+// The line as the program writes it: "@", the expanded entry, then the pair.
+std::string ProgramLine(const std::string& expanded, const std::string& temp) {
+  return "@" + expanded + " >" + temp + "\\~OUT.TXT 2>" + temp +
+         "\\~ERR.TXT";
+}
+
+// %PWD% of the entry replaced by |directory|.
+std::string Expand(std::string entry, const std::string& directory) {
+  for (std::size_t at; (at = entry.find("%PWD%")) != std::string::npos;) {
+    entry.replace(at, 5, directory);
   }
+  return entry;
+}
+
+// The DOS directory text of the host path |host|, as the program forms it.
+std::string DosDirectory(const std::string& host) {
+  std::string dos = "Z:" + host;
+  for (char& c : dos) {
+    if (c == '/') c = '\\';
+  }
+  return dos;
+}
+
+// Hostile directory names under /r, and the shell command that each entry
+// form must give: the host path one quoted unit, the rest of the word
+// mapped.
+struct DirectoryCase {
+  std::string name;
+  std::string word;    // echo %PWD%\f
+  std::string double_quoted;  // echo "%PWD%\f"
+  std::string single_quoted;  // echo '%PWD%\f'
+  std::string mid_word;       // echo --file=%PWD%\f
+};
+
+const std::vector<DirectoryCase>& DirectoryCases() {
+  static const std::vector<DirectoryCase> cases = {
+      {"plain", "echo '/r/plain'/f", R"(echo "/r/plain/f")",
+       "echo '/r/plain/f'", "echo --file='/r/plain'/f"},
+      {"x\ntouch pwned\n", "echo '/r/x\ntouch pwned\n'/f",
+       "echo \"/r/x\ntouch pwned\n/f\"", "echo '/r/x\ntouch pwned\n/f'",
+       "echo --file='/r/x\ntouch pwned\n'/f"},
+      {R"-(x"$(touch pwned)")-", R"-(echo '/r/x"$(touch pwned)"'/f)-",
+       R"-(echo "/r/x\"\$(touch pwned)\"/f")-",
+       R"-(echo '/r/x"$(touch pwned)"/f')-",
+       R"-(echo --file='/r/x"$(touch pwned)"'/f)-"},
+      {R"(a"b)", R"(echo '/r/a"b'/f)", R"(echo "/r/a\"b/f")",
+       R"(echo '/r/a"b/f')", R"(echo --file='/r/a"b'/f)"},
+      {"Vortrag 2024;touch pwned;", "echo '/r/Vortrag 2024;touch pwned;'/f",
+       R"(echo "/r/Vortrag 2024;touch pwned;/f")",
+       "echo '/r/Vortrag 2024;touch pwned;/f'",
+       "echo --file='/r/Vortrag 2024;touch pwned;'/f"},
+      {"$(touch pwned)&|>`touch pwned`",
+       "echo '/r/$(touch pwned)&|>`touch pwned`'/f",
+       R"(echo "/r/\$(touch pwned)&|>\`touch pwned\`/f")",
+       "echo '/r/$(touch pwned)&|>`touch pwned`/f'",
+       "echo --file='/r/$(touch pwned)&|>`touch pwned`'/f"},
+      {"a'$(touch pwned)'b", R"(echo '/r/a'\''$(touch pwned)'\''b'/f)",
+       R"(echo "/r/a'\$(touch pwned)'b/f")",
+       R"(echo '/r/a'\''$(touch pwned)'\''b/f')",
+       R"(echo --file='/r/a'\''$(touch pwned)'\''b'/f)"},
+      {R"(back\slash)", R"(echo '/r/back\slash'/f)",
+       R"(echo "/r/back\\slash/f")", R"(echo '/r/back\slash/f')",
+       R"(echo --file='/r/back\slash'/f)"},
+      {"*", "echo '/r/*'/f", R"(echo "/r/*/f")", "echo '/r/*/f'",
+       "echo --file='/r/*'/f"},
+  };
+  return cases;
+}
+
+struct TempCase {
+  std::string temp;
+  Target out;  // host path of ~OUT.TXT; ~ERR.TXT the same with ERR
+};
+
+const std::vector<TempCase> kTempCases = {
+    {"/r/tmp", "/r/tmp/~OUT.TXT"},
+    {"/r/with blank", "/r/with blank/~OUT.TXT"},
+    {"/r/;touch pwned;", "/r/;touch pwned;/~OUT.TXT"},
+    {"/r/$(touch pwned) >x", "/r/$(touch pwned) >x/~OUT.TXT"},
+    {R"(Z:\r\tmp\)", "/r/tmp//~OUT.TXT"},
+    {"", "/~OUT.TXT"},
+};
+
+Target ErrTarget(const Target& out) {
+  if (!out) return out;
+  std::string err = *out;
+  err.replace(err.size() - 7, 3, "ERR");
+  return err;
+}
+
+struct Form {
+  const char* entry;
+  std::string DirectoryCase::*command;
+};
+
+const Form kForms[] = {
+    {R"(echo %PWD%\f)", &DirectoryCase::word},
+    {R"(echo "%PWD%\f")", &DirectoryCase::double_quoted},
+    {R"(echo '%PWD%\f')", &DirectoryCase::single_quoted},
+    {R"(echo --file=%PWD%\f)", &DirectoryCase::mid_word},
+};
+
+TEST(ParseBatchLine, InsertedTextsAreUnitsInEveryForm) {
+  for (const DirectoryCase& d : DirectoryCases()) {
+    const std::string host = "/r/" + d.name;
+    const std::string directory = DosDirectory(host);
+    for (const TempCase& t : kTempCases) {
+      for (const Form& form : kForms) {
+        SCOPED_TRACE(d.name + " | " + t.temp + " | " + form.entry);
+        const std::string line =
+            ProgramLine(Expand(form.entry, directory), t.temp);
+        const BatchLine parsed =
+            ParseBatchLine(line, {directory, host, t.temp});
+        EXPECT_TRUE(parsed.echo_off);
+        EXPECT_EQ(parsed.shell_command, d.*form.command);
+        EXPECT_EQ(parsed.stdout_target, t.out);
+        EXPECT_EQ(parsed.stderr_target, ErrTarget(t.out));
+        EXPECT_EQ(parsed.error, "");
+      }
+    }
+  }
+}
+
+// What /bin/sh makes of the commands: the path as one argument, exact, and
+// nothing else run.
+TEST(ParseBatchLine, TheShellSeesThePathAsOneArgument) {
+  std::string work = (fs::temp_directory_path() / "batch_line_XXXXXX").string();
+  ASSERT_NE(mkdtemp(work.data()), nullptr);
+  const char* const kPrintForms[] = {
+      R"(printf '[%s]' %PWD%\f)", R"(printf '[%s]' "%PWD%\f")",
+      R"(printf '[%s]' '%PWD%\f')", R"(printf '[%s]' --file=%PWD%\f)",
+      R"-(printf '[%s]' "$(printf %s "%PWD%")")-",
+      R"(printf '[%s]' $(printf %s %PWD%\f | wc -c))",
+  };
+  for (const DirectoryCase& d : DirectoryCases()) {
+    const std::string host = "/r/" + d.name;
+    const std::string directory = DosDirectory(host);
+    // A command substitution drops trailing line ends, as ever.
+    std::string substituted = host;
+    while (substituted.ends_with('\n')) substituted.pop_back();
+    const std::string expected[] = {
+        "[" + host + "/f]",
+        "[" + host + "/f]",
+        "[" + host + "/f]",
+        "[--file=" + host + "/f]",
+        "[" + substituted + "]",
+        "[" + std::to_string(host.size() + 2) + "]",
+    };
+    for (std::size_t i = 0; i < std::size(kPrintForms); ++i) {
+      SCOPED_TRACE(d.name + " | " + kPrintForms[i]);
+      const BatchLine parsed = ParseBatchLine(
+          ProgramLine(Expand(kPrintForms[i], directory), "/t"),
+          {directory, host, "/t"});
+      ASSERT_EQ(parsed.error, "");
+      const std::string command =
+          "cd '" + work + "' || exit; " + parsed.shell_command;
+      FILE* shell = popen(command.c_str(), "r");
+      ASSERT_NE(shell, nullptr);
+      std::string output;
+      char buffer[256];
+      for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, shell));) {
+        output.append(buffer, got);
+      }
+      pclose(shell);
+      EXPECT_EQ(output, expected[i]);
+      EXPECT_TRUE(fs::is_empty(work));
+    }
+  }
+  fs::remove_all(work);
+}
+
+TEST(ParseBatchLine, OnlyTheExactTrailingPairIsTheProcessors) {
+  const ProgramTexts texts{"", "", "/t"};
+  struct Case {
+    const char* line;
+    const char* command;
+    bool redirected;
+  };
+  const Case kCases[] = {
+      {R"(@echo zwei > marker2 >/t\~OUT.TXT 2>/t\~ERR.TXT)",
+       "echo zwei > marker2", true},
+      {R"(@(echo d > r4) >/t\~OUT.TXT 2>/t\~ERR.TXT)", "(echo d > r4)", true},
+      {R"(@ >/t\~OUT.TXT 2>/t\~ERR.TXT)", "", true},
+      {R"(@x >/t\~OUT.TXT 2>/t\~ERR.TXT y)",
+       R"(x >/t\~OUT.TXT 2>/t\~ERR.TXT y)", false},
+      {R"(@x >/u\~OUT.TXT 2>/u\~ERR.TXT)", R"(x >/u\~OUT.TXT 2>/u\~ERR.TXT)",
+       false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const BatchLine parsed = ParseBatchLine(c.line, texts);
+    EXPECT_EQ(parsed.shell_command, c.command);
+    EXPECT_EQ(parsed.stdout_target,
+              c.redirected ? Target("/t/~OUT.TXT") : std::nullopt);
+    EXPECT_EQ(parsed.stderr_target,
+              c.redirected ? Target("/t/~ERR.TXT") : std::nullopt);
+  }
+  EXPECT_EQ(ParseBatchLine(R"(@x >C:\t\~OUT.TXT 2>C:\t\~ERR.TXT)",
+                           {"", "", "C:\\t"})
+                .error,
+            "Das System kann den angegebenen Pfad nicht finden.");
+}
+
+// More places: nested quotes and substitutions, comments, escapes in front
+// of the directory, and what the reader does not follow.
+TEST(ParseBatchLine, TheDirectoryInOtherPlaces) {
+  const std::string host = "/r/a b'c";
+  const std::string directory = DosDirectory(host);
+  struct Case {
+    const char* entry;
+    const char* command;  // "" with error: refused
+    bool refused = false;
+  };
+  const Case kCases[] = {
+      {"%PWD%", R"('/r/a b'\''c')"},
+      {"%PWD%%PWD%", R"('/r/a b'\''c''/r/a b'\''c')"},
+      {R"-(cat "$(ls "%PWD%\x")")-", R"-(cat "$(ls "/r/a b'c/x")")-"},
+      {R"-(cat "$(ls %PWD%)")-", R"-(cat "$(ls '/r/a b'\''c')")-"},
+      {R"(cat $( (ls) ) %PWD%)", R"(cat $( (ls) ) '/r/a b'\''c')"},
+      {R"(echo "${HOME}" %PWD%)", R"(echo "${HOME}" '/r/a b'\''c')"},
+      {R"(echo x\%PWD%)", R"(echo x/'/r/a b'\''c')"},
+      {R"(echo $%PWD%)", R"(echo \$'/r/a b'\''c')"},
+      {R"(echo "\"%PWD%")", R"(echo "\"/r/a b'c")"},
+      {R"(echo a#b %PWD%)", R"(echo a#b '/r/a b'\''c')"},
+      {R"(echo # %PWD%)", R"(echo # '/r/a b'\''c')"},
+      {R"(echo `ls` %PWD%)", "", true},
+      {R"(echo ${x:-a} %PWD%)", "", true},
+      {R"(echo $((1)) %PWD%)", "", true},
+      {R"(echo $'%PWD%')", "", true},
+      {R"(echo "$'%PWD%'")", R"(echo "$'/r/a b'c'")"},
+      {R"(echo $(case x in x) ls;; esac) %PWD%)", "", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.entry);
+    const BatchLine parsed = ParseBatchLine(
+        ProgramLine(Expand(c.entry, directory), "/t"), {directory, host, "/t"});
+    if (c.refused) {
+      EXPECT_EQ(parsed.error, "Die Syntax des Befehls ist falsch.");
+    } else {
+      EXPECT_EQ(parsed.error, "");
+      EXPECT_EQ(parsed.shell_command, c.command);
+    }
+  }
+  // Where nothing needs quotes, the unfollowed places take the path as it is.
+  const BatchLine plain = ParseBatchLine(
+      ProgramLine("echo `ls` Z:\\r\\talks\\x", "/t"),
+      {"Z:\\r\\talks", "/r/talks", "/t"});
+  EXPECT_EQ(plain.error, "");
+  EXPECT_EQ(plain.shell_command, "echo `ls` /r/talks/x");
+}
+
+TEST(SplitBatchLines, NeverInsideTheDirectory) {
+  const std::string directory = "Z:\\r\\x\ntouch pwned\r\n";
+  const std::string contents = "@echo " + directory + "\\f >T 2>U\r\n";
+  EXPECT_EQ(SplitBatchLines(contents, directory),
+            std::vector<std::string_view>{
+                std::string_view(contents).substr(0, contents.size() - 2)});
+  EXPECT_EQ(SplitBatchLines("a\r\n\r\nb\nc\r", ""),
+            (std::vector<std::string_view>{"a", "b", "c"}));
+  EXPECT_EQ(SplitBatchLines("@x " + directory, directory),
+            std::vector<std::string_view>{"@x " + directory});
 }
 
 }  // namespace

@@ -291,6 +291,26 @@ TEST_F(FilesTest, FullFileSystemIsFailure61AndTheFileStays) {
   EXPECT_TRUE(EndedWithReport(result, Failure::kDiskFull));
 }
 
+// No inode left, though blocks are: the directory has no room for another
+// entry.
+TEST_F(FilesTest, NoFreeInodeIsFailure67) {
+  const ChildResult result = RunInChild([&] {
+    MountPrivately(dir_, 0, "size=1m,nr_inodes=8");
+    for (int i = 0;; ++i) {
+      const std::string name = (dir_ / ("f" + std::to_string(i))).string();
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0600);
+      if (fd < 0) break;
+      ::close(fd);
+      if (i > 100) ::_exit(kChildCannotSetUp);
+    }
+    OpenForWriting(PathOf("~zeig_pr.bat"));
+  });
+  if (result.exited && result.status == kChildCannotSetUp) {
+    GTEST_SKIP() << "no private mount here";
+  }
+  EXPECT_TRUE(EndedWithReport(result, Failure::kTooManyFiles));
+}
+
 // A file size limit makes the platform write fewer bytes than asked, as a
 // full disk does, without needing a file system of its own.
 TEST_F(FilesTest, ShortWriteIsFailure61) {

@@ -93,6 +93,18 @@ TEST_F(ListFileTest, ByteRules) {
       {"longest line", kLong + "\r\n" + "B", {kLong, "B"}},
       {"line end across buffers", kAcrossBuffer + "\r\n" + "B",
        {kAcrossBuffer, "B"}},
+      {"byte order mark before the first line", "\xEF\xBB\xBF" "A\r\nB\r\n",
+       {"A", "B"}},
+      {"byte order mark alone", "\xEF\xBB\xBF", {}},
+      {"byte order mark then Ctrl-Z", "\xEF\xBB\xBF\x1A" "A\r\n", {}},
+      {"byte order mark then an empty line", "\xEF\xBB\xBF\r\nB", {"", "B"}},
+      {"second byte order mark is text", "\xEF\xBB\xBF\xEF\xBB\xBF" "A",
+       {"\xEF\xBB\xBF" "A"}},
+      {"byte order mark on a later line is text", "A\r\n\xEF\xBB\xBF" "B",
+       {"A", "\xEF\xBB\xBF" "B"}},
+      {"half a byte order mark is text", "\xEF\xBB" "A", {"\xEF\xBB" "A"}},
+      {"zero byte before a byte order mark", "\0\xEF\xBB\xBF" "A"s,
+       {"\xEF\xBB\xBF" "A"}},
   };
   for (const auto& test_case : kCases) {
     WriteFile("inhalt.txt", test_case.bytes);

@@ -15,9 +15,13 @@ namespace {
 
 // A terminal of 25 rows by 80 columns that understands the sequences the
 // renderer may send; anything else fails the test. It counts the cells
-// written and the bells, and scrolls where a real terminal would.
+// written and the bells, and scrolls where a real terminal would. Without
+// |bce| it erases as GNU screen does, in its own background, which no cell
+// of the model has.
 class FakeTerminal {
  public:
+  static constexpr int kOwnBackground = -1;
+
   struct Glyph {
     char32_t code_point = U' ';
     int attribute = 0x07;
@@ -58,6 +62,7 @@ class FakeTerminal {
   int writes = 0;
   int bells = 0;
   int screen_scrolls = 0;  // scrolls of the whole screen: never wanted
+  bool bce = true;
   int row = 1;
   int column = 1;
 
@@ -117,7 +122,7 @@ class FakeTerminal {
       case 'G': Place(row, n); break;
       case 'J':
         ASSERT_EQ(Parameter(p, 0, 0), 2);
-        std::fill(cells_.begin(), cells_.end(), Glyph{U' ', attribute_});
+        std::fill(cells_.begin(), cells_.end(), Blank());
         break;
       case 'r':
         top_ = Parameter(p, 0, 1);
@@ -174,9 +179,10 @@ class FakeTerminal {
               cells_.begin() + CellIndex(bottom + 1, 1),
               cells_.begin() + CellIndex(top, 1));
     std::fill(cells_.begin() + CellIndex(bottom, 1),
-              cells_.begin() + CellIndex(bottom + 1, 1),
-              Glyph{U' ', attribute_});
+              cells_.begin() + CellIndex(bottom + 1, 1), Blank());
   }
+
+  Glyph Blank() const { return {U' ', bce ? attribute_ : kOwnBackground}; }
 
   void Print(char32_t code_point) {
     if (pending_wrap_) {
@@ -233,6 +239,8 @@ class ScreenDiffTest : public testing::Test {
     Render();
     ExpectTerminalShowsModel();
   }
+
+  void RandomWork();
 
   ConsoleModel model_;
   ShownScreen shown_;
@@ -503,8 +511,45 @@ TEST_F(ScreenDiffTest, CursorIsPlacedAtTheWritePosition) {
   EXPECT_EQ(Render(/*place_cursor=*/true), "");
 }
 
-// Whatever the model does between renders, the terminal ends up showing it.
+// Where erasing keeps the terminal's own background, the blanks of a clear
+// and of the rows a scroll brings in are written in the model's colours.
+TEST_F(ScreenDiffTest, WithoutBackgroundEraseTheBlanksAreWritten) {
+  terminal_.bce = false;
+  shown_.erase_fills_background = false;
+  PaintLetters();
+  SetColor(model_, 7, 0);
+  ClearScreen(model_);
+  SetColor(model_, 14);
+  WriteText(model_, "Hallo");
+  Render();
+  EXPECT_EQ(terminal_.writes, kScreenCells);
+  ExpectTerminalShowsModel();
+
+  LocateCursor(model_, 24, 1);
+  WriteLine(model_, "eins");
+  WriteText(model_, "zwei");
+  Render();
+  // "eins", moved up with the scroll, and the whole new row 24.
+  EXPECT_EQ(terminal_.writes, 4 + kScreenColumns);
+  ExpectTerminalShowsModel();
+  EXPECT_EQ(Render(), "");
+}
+
+// Whatever the model does between renders, the terminal ends up showing it,
+// with and without background colour erase.
 TEST_F(ScreenDiffTest, TerminalFollowsRandomWork) {
+  for (const bool bce : {true, false}) {
+    SCOPED_TRACE(bce);
+    terminal_ = FakeTerminal();
+    shown_ = ShownScreen();
+    model_ = ConsoleModel();
+    terminal_.bce = bce;
+    shown_.erase_fills_background = bce;
+    RandomWork();
+  }
+}
+
+void ScreenDiffTest::RandomWork() {
   std::mt19937 random(437);
   // The fake terminal's LF moves straight down, so every move may be used.
   shown_.bare_line_feed = true;
@@ -543,6 +588,64 @@ TEST_F(ScreenDiffTest, TerminalFollowsRandomWork) {
       ExpectTerminalShowsModel();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SizeNoticeTest, OneLineWithBothSizesCutToTheWidth) {
+  struct Case {
+    int columns, rows;
+    std::string line;
+  };
+  const Case cases[] = {
+      {60, 20, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6tig, jetzt 60x20"},
+      {79, 25, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6tig, jetzt 79x25"},
+      {120, 24, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6tig, jetzt 120x24"},
+      {20, 5, "Fenster zu klein: 80"},
+      {34, 5, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6"},
+  };
+  for (const Case& c : cases) {
+    ShownScreen shown;
+    shown.known = true;
+    shown.attribute = 0x07;
+    std::string out;
+    RenderSizeNotice(c.columns, c.rows, shown, out);
+    EXPECT_EQ(out, "\x1b[0m\x1b[H\x1b[2J" + c.line);
+    EXPECT_FALSE(shown.known);  // painted whole when large enough again
+    EXPECT_EQ(shown.attribute, -1);
+  }
+}
+
+// The last screen in a small terminal: what fits of the model, nothing
+// beyond the terminal's edge, the cursor at the write position where it fits.
+TEST_F(ScreenDiffTest, ClippedScreenWritesOnlyWhatFits) {
+  PaintLetters();
+  SetColor(model_, 7, 0);
+  ClearScreen(model_);
+  SetColor(model_, 10);
+  LocateCursor(model_, 3, 55);
+  WriteText(model_, "abcdefghij");
+  LocateCursor(model_, 22, 70);
+  std::string out;
+  RenderClipped(model_, 60, 20, true, shown_, out);
+  terminal_.writes = 0;
+  terminal_.Feed(out);
+  EXPECT_EQ(terminal_.writes, 60 * 20);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = CellAt(model_, row, column);
+      const FakeTerminal::Glyph want =
+          row <= 20 && column <= 60
+              ? FakeTerminal::Glyph{GlyphOf(cell.character), cell.attribute}
+              : FakeTerminal::Glyph{U' ', 0x07};
+      ASSERT_EQ(terminal_.At(row, column), want) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(terminal_.row, 20);
+  EXPECT_EQ(terminal_.column, 60);
+  EXPECT_FALSE(shown_.known);
 }
 
 }  // namespace

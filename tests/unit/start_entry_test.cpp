@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "system/directory.h"
 #include "system/failure.h"
 #include "system/process.h"
 #include "tests/unit/run_in_child.h"
@@ -218,30 +220,195 @@ TEST_F(StartPresentationTest, BatchFileGoneBeforeItsDeletion) {
 }
 
 // The command processor behind RunCommandLine, with a batch file of several
-// lines as the program never writes one.
+// lines as the program never writes one: every redirection in it is the
+// shell's.
 TEST_F(StartPresentationTest, CommandProcessorRunsEveryLine) {
-  WriteFile(dir_ / "target", "bleibt");
-  fs::create_symlink(dir_ / "target", dir_ / "link");
   WriteFile(dir_ / "b.bat",
             "@echo a >" + Directory() + "\\one\r\n"
             "echo b 2>two >three\r\n"
             "\r\n"
-            "@echo geheim >link\n"
             "@echo c >four");
   const ChildResult result = RunInChild([&] {
     if (chdir(dir_.c_str()) != 0 || !RedirectStderr()) {
       _exit(kChildCannotSetUp);
     }
-    RunCommandLine("cmd /c " + Directory() + "\\b.bat", {});
+    RunCommandLine("cmd /c " + Directory() + "\\b.bat", {Directory(), temp_});
   });
   EXPECT_EQ(result.status, kChildReturned);
-  EXPECT_EQ(ReadFile(dir_ / "stderr"), "Zugriff verweigert.\n");
+  EXPECT_EQ(ReadFile(dir_ / "stderr"), "");
   EXPECT_EQ(result.output, "echo b 2>two >three\n");  // echo is on there
   EXPECT_EQ(ReadFile(dir_ / "one"), "a\n");
   EXPECT_EQ(ReadFile(dir_ / "two"), "");
   EXPECT_EQ(ReadFile(dir_ / "three"), "b\n");
-  EXPECT_EQ(ReadFile(dir_ / "target"), "bleibt");
   EXPECT_EQ(ReadFile(dir_ / "four"), "c\n");
+}
+
+// Directory names as a USB stick's label or an archive may bring them:
+// each entry form names exactly the directory, and nothing else runs.
+TEST_F(StartPresentationTest, HostileDirectoryNamesRunNothing) {
+  const char* const kNames[] = {
+      "x\ntouch pwned\n", "x\"$(touch pwned)\"", "a\"b",
+      "Vortrag 2024;touch pwned;", "a'$(touch pwned)'b", "k`touch pwned`&|>",
+      "back\\slash"};
+  const struct {
+    const char* entry;
+    const char* prefix;
+  } kForms[] = {
+      {"printf %s %PWD%\\f", ""},
+      {"printf %s \"%PWD%\\f\"", ""},
+      {"printf %s '%PWD%\\f'", ""},
+      {"printf %s --file=%PWD%\\f", "--file="},
+  };
+  for (const char* name : kNames) {
+    const fs::path directory = dir_ / name;
+    ASSERT_TRUE(fs::create_directory(directory));
+    for (const auto& form : kForms) {
+      SCOPED_TRACE(std::string(name) + " | " + form.entry);
+      fs::remove(dir_ / "~OUT.TXT");
+      const ChildResult result = RunInChild([&] {
+        if (chdir(directory.c_str()) != 0) _exit(kChildCannotSetUp);
+        setenv("TEMP", temp_.c_str(), 1);
+        StartPresentation(form.entry, 25,
+                          WorkingPathOfHostPath(directory.string()));
+      });
+      EXPECT_EQ(result.status, kChildReturned);
+      EXPECT_EQ(ReadFile(dir_ / "~OUT.TXT"),
+                form.prefix + directory.string() + "/f");
+      EXPECT_EQ(ReadFile(dir_ / "~ERR.TXT"), "");
+      EXPECT_FALSE(Exists("pwned"));
+      EXPECT_TRUE(fs::is_empty(directory));
+    }
+  }
+}
+
+TEST_F(StartPresentationTest, TempWithBlanksAndShellCharacters) {
+  for (const char* name : {"with blank", ";touch pwned;", "$(touch pwned)"}) {
+    SCOPED_TRACE(name);
+    temp_ = (dir_ / name).string();
+    ASSERT_TRUE(fs::create_directory(temp_));
+    const ChildResult result = Start("echo aus; echo fehler >&2");
+    EXPECT_EQ(result.status, kChildReturned);
+    EXPECT_EQ(ReadFile(fs::path(temp_) / "~OUT.TXT"), "aus\n");
+    EXPECT_EQ(ReadFile(fs::path(temp_) / "~ERR.TXT"), "fehler\n");
+    EXPECT_FALSE(fs::exists(fs::path(temp_) / "~zeig_pr.bat"));
+    EXPECT_FALSE(Exists("with"));
+    EXPECT_FALSE(Exists("pwned"));
+  }
+}
+
+// What others can plant in a shared TEMP in place of an output file gets
+// nothing, and the command does not run.
+TEST_F(StartPresentationTest, PlantedOutputFilesAreRefused) {
+  WriteFile(dir_ / "eigen.txt", "bleibt");
+  enum class Plant { kFifo, kHardLink, kSymbolicLink, kOtherUsersFile };
+  for (const char* name : {"~OUT.TXT", "~ERR.TXT"}) {
+    for (const Plant plant : {Plant::kFifo, Plant::kHardLink,
+                              Plant::kSymbolicLink, Plant::kOtherUsersFile}) {
+      SCOPED_TRACE(std::string(name) + " " +
+                   std::to_string(static_cast<int>(plant)));
+      const fs::path planted = dir_ / name;
+      int reader = -1;
+      switch (plant) {
+        case Plant::kFifo:
+          ASSERT_EQ(mkfifo(planted.c_str(), 0666), 0);
+          reader = open(planted.c_str(), O_RDONLY | O_NONBLOCK);
+          ASSERT_GE(reader, 0);
+          break;
+        case Plant::kHardLink:
+          fs::create_hard_link(dir_ / "eigen.txt", planted);
+          break;
+        case Plant::kSymbolicLink:
+          fs::create_symlink(dir_ / "eigen.txt", planted);
+          break;
+        case Plant::kOtherUsersFile:
+          if (geteuid() != 0) continue;
+          WriteFile(planted, "fremd");
+          ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+          break;
+      }
+      const ChildResult result = RunInChild([&] {
+        if (chdir(dir_.c_str()) != 0 || !RedirectStderr()) {
+          _exit(kChildCannotSetUp);
+        }
+        setenv("TEMP", temp_.c_str(), 1);
+        StartPresentation("echo geheim; echo geheim >&2; touch %PWD%\\ran",
+                          25, WorkingPath());
+      });
+      EXPECT_EQ(result.status, kChildReturned);
+      EXPECT_FALSE(Exists("ran"));
+      EXPECT_FALSE(Exists("~zeig_pr.bat"));
+      EXPECT_EQ(ReadFile(dir_ / "eigen.txt"), "bleibt");
+      if (plant == Plant::kFifo) {
+        char byte;
+        EXPECT_LE(read(reader, &byte, 1), 0);
+        close(reader);
+      }
+      if (plant == Plant::kOtherUsersFile) {
+        EXPECT_EQ(ReadFile(planted), "fremd");
+      }
+      // Standard output is already in ~OUT.TXT when ~ERR.TXT is refused.
+      const std::string said = ReadFile(dir_ / "stderr").value_or("");
+      EXPECT_EQ(said, "Zugriff verweigert.\n");
+      fs::remove(planted);
+      fs::remove(dir_ / "~OUT.TXT");
+    }
+  }
+}
+
+// The entry's own redirections are the shell's and follow the umask; the
+// processor's new output files are the owner's alone.
+TEST_F(StartPresentationTest, EntryRedirectionsAreTheShells) {
+  const ChildResult result = RunInChild([&] {
+    if (chdir(dir_.c_str()) != 0) _exit(kChildCannotSetUp);
+    setenv("TEMP", temp_.c_str(), 1);
+    umask(022);
+    StartPresentation("echo zwei > marker2; (echo d > r4); echo aus", 25,
+                      WorkingPath());
+  });
+  EXPECT_EQ(result.status, kChildReturned);
+  EXPECT_EQ(ReadFile(dir_ / "marker2"), "zwei\n");
+  EXPECT_EQ(ReadFile(dir_ / "r4"), "d\n");
+  EXPECT_FALSE(Exists("r4)"));
+  EXPECT_EQ(ReadFile(dir_ / "~OUT.TXT"), "aus\n");
+  const auto mode = [&](const char* name) {
+    return fs::status(dir_ / name).permissions() & fs::perms::all;
+  };
+  EXPECT_EQ(mode("marker2"), static_cast<fs::perms>(0644));
+  EXPECT_EQ(mode("~OUT.TXT"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(mode("~ERR.TXT"), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+void ExitFromHandler(int) { _exit(42); }
+
+// The terminal closed during a talk: the batch file goes as on the normal
+// return, and what was installed before still runs.
+TEST_F(StartPresentationTest, TerminationSignalDeletesTheBatchFile) {
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    for (const auto before : {SIG_DFL, &ExitFromHandler, SIG_IGN}) {
+      SCOPED_TRACE(std::to_string(signal_number) +
+                   (before == SIG_DFL   ? " default"
+                    : before == SIG_IGN ? " ignored"
+                                        : " handler"));
+      const ChildResult result = RunInChild([&] {
+        if (chdir(dir_.c_str()) != 0) _exit(kChildCannotSetUp);
+        setenv("TEMP", temp_.c_str(), 1);
+        signal(signal_number, before);
+        StartPresentation("cp ~zeig_pr.bat kopie.bat; kill -" +
+                              std::to_string(signal_number) + " $PPID",
+                          25, WorkingPath());
+      });
+      EXPECT_TRUE(Exists("kopie.bat"));
+      EXPECT_FALSE(Exists("~zeig_pr.bat"));
+      if (before == SIG_DFL) {
+        EXPECT_FALSE(result.exited);
+      } else if (before == SIG_IGN) {
+        EXPECT_EQ(result.status, kChildReturned);
+      } else {
+        EXPECT_EQ(result.status, 42);
+      }
+      fs::remove(dir_ / "kopie.bat");
+    }
+  }
 }
 
 TEST_F(StartPresentationTest, MissingBatchFileIsNoFailure) {

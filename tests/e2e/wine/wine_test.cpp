@@ -282,10 +282,8 @@ TEST_F(WineFailureTest, HardLinkInTheBatchFilesPlaceIsRefused) {
 TEST_F(WineTest, EntryNamingAFileWithUmlautsRunsThroughCmd) {
   session_.WriteFile("Grüße.txt", "hallo\r\n");
   ASSERT_NO_FATAL_FAILURE(StartWith("\xEF\xBB\xBFtype %PWD%\\Grüße.txt\r\n"));
-  session_.WaitUntil([&] { return !Status().empty(); });
-  if (Status() != "type %PWD%\\Grüße.txt") {
-    GTEST_SKIP() << "list lines are not yet read as UTF-8: " << Status();
-  }
+  // The screen shows the characters; the byte order mark is no entry's.
+  ExpectStatusSoon("type %PWD%\\Grüße.txt");
   StartSelectedAndWait("type %PWD%\\Grüße.txt");
   EXPECT_EQ(TempFile("~OUT.TXT"), "hallo\r\n");
   EXPECT_EQ(TempFile("~ERR.TXT"), "");

@@ -1,0 +1,66 @@
+# What `cmake --install` puts where, and the package CPack makes of it: on
+# Windows a zip (packaging_windows.cmake), elsewhere a Debian package.
+set(CPACK_PACKAGE_NAME folienreihe)
+set(CPACK_PACKAGE_VERSION 0.1.0)
+set(CPACK_PACKAGE_VENDOR "Projektteam Folienreihenschaltwerk")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "pick and start slide presentations with a wireless presenter")
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/packaging_windows.cmake)
+else()
+  include(GNUInstallDirs)
+  install(TARGETS folienreihe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # The manual pages go in compressed, as Debian keeps them; man reads them
+  # either way.
+  find_program(GZIP_PROGRAM gzip REQUIRED)
+  set(manual_pages)
+  foreach(page IN ITEMS "folienreihe.1|man1" "folienreihe.de.1|de/man1")
+    string(REPLACE "|" ";" page "${page}")
+    list(GET page 0 source)
+    list(GET page 1 section)
+    set(compressed ${CMAKE_BINARY_DIR}/man/${section}/folienreihe.1.gz)
+    add_custom_command(OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/${section}
+      COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/doc/${source} > ${compressed}
+      DEPENDS ${PROJECT_SOURCE_DIR}/doc/${source}
+      VERBATIM)
+    list(APPEND manual_pages ${compressed})
+    install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/${section})
+  endforeach()
+
+  set(changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+    COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/doc/changelog > ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/doc/changelog
+    VERBATIM)
+  add_custom_target(manual_pages ALL DEPENDS ${manual_pages} ${changelog})
+
+  install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/doc/copyright
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(FOLIENREIHE_MAINTAINER
+      "Projektteam Folienreihenschaltwerk <folienreihe@example.org>"
+      CACHE STRING "The Maintainer field of the Debian package")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FOLIENREIHE_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # What the example lists start, and the terminal of the start recipe.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "impressive, libreoffice-impress, less, xterm")
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"folienreihe (Folienreihenschaltwerk) is a full-screen launcher for talks.
+It reads the list file inhalt.txt in the current directory, one command
+line per presentation, and starts the selected one with nothing but the
+keys a wireless presenter sends: Page Down, Page Up, F5 or Esc, and the
+full stop. Its texts are German.")
+  include(CPack)
+endif()

@@ -1,0 +1,154 @@
+// Directory names and TEMP values from outside, and files others plant in
+// TEMP, met by the program in a real terminal: the entry runs as written,
+// names exactly its directory, and nothing else runs or gets the output.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+class HostileNamesTest : public testing::Test {
+ protected:
+  // Starts the program in |directory| (under the work directory) with
+  // |entries| and "echo fertig" behind them, and starts each entry in turn;
+  // |after_each| looks at what entry i left behind.
+  void StartEach(TmuxSession& session, const fs::path& directory,
+                 const std::vector<std::string>& entries,
+                 const std::function<void(std::size_t)>& after_each,
+                 const std::string& prelude = "") {
+    std::vector<std::string> list = entries;
+    list.push_back("echo fertig");
+    std::string bytes;
+    for (const std::string& entry : list) bytes += entry + "\r\n";
+    session.WriteFile((directory / "inhalt.txt").string(), bytes);
+    ASSERT_TRUE(session.Start(prelude + "cd " + Quoted(directory.string()) +
+                              " && exec \"$FOLIENREIHE\""));
+    ASSERT_TRUE(session.WaitForText(list.front())) << session.Screen();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      session.SendText(".");
+      ASSERT_TRUE(session.WaitUntil(
+          [&] { return StatusText(session.Rows()) == list[i + 1]; }))
+          << session.Screen();
+      after_each(i);
+    }
+  }
+};
+
+TEST_F(HostileNamesTest, DirectoryNamesRunNothingAndNameTheirDirectory) {
+  const std::vector<std::string> kNames = {
+      "x\ntouch pwned\n", "x\"$(touch pwned)\"", "Vortrag 2024;touch pwned;",
+      "$(touch pwned)"};
+  const std::vector<std::string> kEntries = {
+      "echo \"%PWD%\\vortrag.pdf\"", "echo %PWD%\\vortrag.pdf",
+      "echo '%PWD%\\vortrag.pdf'", "echo --file=%PWD%\\vortrag.pdf"};
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(name);
+    TmuxSession session;
+    const fs::path host = session.WorkDirectory() / name;
+    const fs::path out = session.TempDirectory() / "~OUT.TXT";
+    StartEach(session, name, kEntries, [&](std::size_t i) {
+      SCOPED_TRACE(kEntries[i]);
+      const std::string prefix = i == 3 ? "--file=" : "";
+      EXPECT_EQ(session.ReadFile(out),
+                prefix + host.string() + "/vortrag.pdf\n");
+      EXPECT_EQ(session.ReadFile(session.TempDirectory() / "~ERR.TXT"), "");
+    });
+    // Only the list in the directory, and no stray file anywhere near.
+    std::vector<std::string> present;
+    for (const auto& entry : fs::directory_iterator(host)) {
+      present.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(present, std::vector<std::string>{"inhalt.txt"});
+    EXPECT_FALSE(fs::exists(session.WorkDirectory() / "pwned"));
+    EXPECT_EQ(session.Screen().find("pwned"), std::string::npos)
+        << session.Screen();
+  }
+}
+
+TEST_F(HostileNamesTest, TempWithABlank) {
+  TmuxSession session;
+  const fs::path temp = session.WorkDirectory() / "with blank";
+  fs::create_directory(temp);
+  fs::permissions(temp, fs::perms::owner_all);
+  session.SetEnvironment("TEMP", temp.string());
+  StartEach(session, ".", {"echo aus; echo fehler >&2"}, [&](std::size_t) {
+    EXPECT_EQ(session.ReadFile(temp / "~OUT.TXT"), "aus\n");
+    EXPECT_EQ(session.ReadFile(temp / "~ERR.TXT"), "fehler\n");
+  });
+  EXPECT_FALSE(fs::exists(session.WorkDirectory() / "with"));
+  EXPECT_FALSE(fs::exists(temp / "~zeig_pr.bat"));
+}
+
+// A FIFO that someone reads, planted as ~OUT.TXT, and a hard link to one of
+// the user's own files as ~ERR.TXT: neither gets a byte, the command does
+// not run, the program goes on.
+TEST_F(HostileNamesTest, PlantedOutputFilesAreRefused) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "hard link");
+    TmuxSession run;
+    const fs::path run_temp = run.TempDirectory();
+    run.WriteFile("eigen.txt", "bleibt");
+    int reader = -1;
+    if (fifo) {
+      ASSERT_EQ(mkfifo((run_temp / "~OUT.TXT").c_str(), 0666), 0);
+      reader = open((run_temp / "~OUT.TXT").c_str(), O_RDONLY | O_NONBLOCK);
+      ASSERT_GE(reader, 0);
+    } else {
+      fs::create_hard_link(run.WorkDirectory() / "eigen.txt",
+                           run_temp / "~ERR.TXT");
+    }
+    StartEach(run, ".", {"echo geheim; echo geheim >&2; touch ran"},
+              [&](std::size_t) {});
+    EXPECT_FALSE(run.ReadFile("ran"));
+    EXPECT_EQ(run.ReadFile("eigen.txt"), "bleibt");
+    EXPECT_FALSE(fs::exists(run_temp / "~zeig_pr.bat"));
+    if (fifo) {
+      char byte;
+      EXPECT_LE(read(reader, &byte, 1), 0);
+      close(reader);
+    }
+    EXPECT_EQ(run.ExitStatus(), std::nullopt);
+  }
+}
+
+TEST_F(HostileNamesTest, EntryRedirectionsFollowTheUmask) {
+  TmuxSession session;
+  StartEach(
+      session, ".", {"echo zwei > marker2", "(echo d > r4)"},
+      [&](std::size_t) {}, "umask 027; ");
+  EXPECT_EQ(session.ReadFile("marker2"), "zwei\n");
+  EXPECT_EQ(session.ReadFile("r4"), "d\n");
+  EXPECT_FALSE(fs::exists(session.WorkDirectory() / "r4)"));
+  const auto mode = [&](const fs::path& path) {
+    return fs::status(path).permissions() & fs::perms::all;
+  };
+  EXPECT_EQ(mode(session.WorkDirectory() / "marker2"),
+            static_cast<fs::perms>(0640));
+  EXPECT_EQ(mode(session.TempDirectory() / "~OUT.TXT"),
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+}  // namespace

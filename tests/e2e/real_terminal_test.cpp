@@ -1,0 +1,276 @@
+// What real terminals do to the screen and what the ways out and back leave
+// behind: a terminal without background colour erase, one that is too
+// small, the modes a command leaves on, a stop and a continue, and the
+// signals that end the process.
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "gtest/gtest.h"
+#include "tests/e2e/tmux_session.h"
+#include "tests/golden_screen.h"
+
+namespace {
+
+const std::vector<std::string> kThreeEntries = {
+    "viewer /s %PWD%\\eins.pps",
+    "viewer /s %PWD%\\zwei.pps",
+    "viewer /s %PWD%\\drei.pps",
+};
+
+const std::string kPidThenProgram = "echo $$ > pid; exec \"$FOLIENREIHE\"";
+
+GoldenScreen Golden(const std::string& name) {
+  GoldenScreen golden;
+  std::string error;
+  EXPECT_TRUE(LoadGoldenScreen(std::string(FOLIENREIHE_SOURCE_DIR) +
+                                   "/tests/e2e/screens/" + name,
+                               golden, error))
+      << error;
+  return golden;
+}
+
+bool Shows(const TmuxSession& session, const GoldenScreen& golden) {
+  return session.WaitUntil(
+      [&] { return DiffGlyphs(golden, session.Rows()).empty(); });
+}
+
+pid_t ProgramPid(const TmuxSession& session) {
+  session.WaitUntil([&] { return session.ReadFile("pid").has_value(); });
+  return static_cast<pid_t>(std::stol(session.ReadFile("pid").value_or("0")));
+}
+
+// The modes of the pane that a program may leave on, as tmux reports them.
+std::string PaneModes(const TmuxSession& session) {
+  return session.PaneFormat(
+      "insert=#{insert_flag} origin=#{origin_flag} wrap=#{wrap_flag} "
+      "region=#{scroll_region_upper}-#{scroll_region_lower} "
+      "alternate=#{alternate_on} mouse=#{mouse_any_flag} "
+      "cursor-keys=#{keypad_cursor_flag} keypad=#{keypad_flag}");
+}
+
+const std::string kNormalPaneModes =
+    "insert=0 origin=0 wrap=1 region=0-24 alternate=0 mouse=0 cursor-keys=0 "
+    "keypad=0";
+
+// GNU screen's terminal description has no background colour erase: every
+// cell the program leaves to a clear would show the terminal's own
+// background. Run inside screen inside tmux, every cell must be black.
+TEST(RealTerminalTest, TerminalWithoutBackgroundEraseGetsEveryBackground) {
+  TmuxSession session;
+  session.WriteListFile(kThreeEntries);
+  const std::string screen_directory =
+      (session.TempDirectory().parent_path() / "screen").string();
+  // Without autodetach, screen and the program end with the pane.
+  session.WriteFile("screenrc", "autodetach off\n");
+  ASSERT_TRUE(session.Start("SCREENDIR='" + screen_directory +
+                            "' screen -U -c screenrc -T screen \"$FOLIENREIHE\""));
+  const GoldenScreen golden = Golden("start.txt");
+  ASSERT_TRUE(Shows(session, golden)) << DiffGlyphs(golden, session.Rows());
+  EXPECT_EQ(DiffColours(golden, session.Colours(), BlankCells::kIgnored), "");
+  const std::vector<std::string> black(TmuxSession::kRows,
+                                       std::string(TmuxSession::kColumns, '0'));
+  // The last cells may still be on their way.
+  session.WaitUntil([&] { return session.Backgrounds() == black; });
+  EXPECT_EQ(session.Backgrounds(), black);
+
+  // A redraw after a key keeps the backgrounds too.
+  session.SendKeys({"NPage"});
+  const GoldenScreen second = Golden("second.txt");
+  ASSERT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
+  session.WaitUntil([&] { return session.Backgrounds() == black; });
+  EXPECT_EQ(session.Backgrounds(), black);
+}
+
+TEST(RealTerminalTest, SmallTerminalShowsTheSizeNeededAndGrowsBack) {
+  TmuxSession session;
+  session.WriteListFile(kThreeEntries);
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(Shows(session, Golden("start.txt")));
+
+  ASSERT_TRUE(session.Resize(60, 20));
+  const std::string notice =
+      "Fenster zu klein: 80x25 Zeichen nötig, jetzt 60x20";
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Rows()[0] == notice; }))
+      << session.Screen();
+  std::vector<std::string> expected(TmuxSession::kRows);
+  expected[0] = notice;
+  EXPECT_EQ(session.Rows(), expected);
+
+  // Keys work while the screen cannot be seen.
+  const int bells = session.BellCount();
+  session.SendKeys({"NPage", "a"});
+  EXPECT_TRUE(session.WaitForBell(bells));
+  EXPECT_EQ(session.Rows(), expected);
+
+  ASSERT_TRUE(session.Resize(70, 30));
+  EXPECT_TRUE(session.WaitUntil([&] {
+    return session.Rows()[0] ==
+           "Fenster zu klein: 80x25 Zeichen nötig, jetzt 70x30";
+  })) << session.Screen();
+
+  ASSERT_TRUE(session.Resize(TmuxSession::kColumns, TmuxSession::kRows));
+  const GoldenScreen second = Golden("second.txt");
+  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
+  EXPECT_EQ(DiffColours(second, session.Colours(), BlankCells::kIgnored), "");
+}
+
+// A command that leaves insert mode, a scrolling region, origin mode, the
+// alternate screen, mouse reports, bracketed paste and application cursor
+// keys on: the redraw comes out exact, and the end leaves none of them on.
+TEST(RealTerminalTest, ModesLeftByACommandArePutBack) {
+  TmuxSession session;
+  std::vector<std::string> entries = kThreeEntries;
+  entries[0] =
+      "printf '\\033[?1049h\\033[4h\\033[5;10r\\033[?6h\\033[?1000h"
+      "\\033[?2004h\\033[?1h' 1>/dev/tty";
+  session.WriteListFile(entries);
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
+  // Keys in keypad-transmit mode while the program owns the terminal.
+  EXPECT_TRUE(session.WaitUntil(
+      [&] { return session.PaneFormat("#{keypad_flag}") == "1"; }));
+  session.SendText(".");
+  const GoldenScreen second = Golden("second.txt");
+  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
+  EXPECT_EQ(DiffColours(second, session.Colours(), BlankCells::kIgnored), "");
+
+  // A redraw after a key comes out exact too.
+  session.SendKeys({"NPage", "PPage"});
+  EXPECT_TRUE(session.StaysUnchanged(session.Screen()));
+  EXPECT_EQ(DiffGlyphs(second, session.Rows()), "");
+
+  session.SendKeys({"F5"});
+  ASSERT_TRUE(session.WaitForText("Beenden?"));
+  session.SendText(".");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(PaneModes(session), kNormalPaneModes);
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+// A stop gives the terminal back to the shell; the continue takes it again
+// and paints the whole screen, whatever was written on it meanwhile. The
+// program runs as a job of a shell with job control, as from a prompt.
+TEST(RealTerminalTest, StopGivesTheTerminalBackAndContinuePaintsAgain) {
+  TmuxSession session;
+  session.WriteListFile(kThreeEntries);
+  session.WriteFile("job.sh",
+                    "set -m\n"
+                    "sh -c 'echo $$ > pid; exec \"$FOLIENREIHE\"'\n"
+                    "stty -a > stopped.txt\n"
+                    "echo Gestoppt\n"
+                    "while [ ! -e weiter ]; do sleep 0.1; done\n"
+                    "fg\n");
+  ASSERT_TRUE(session.Start("bash job.sh"));
+  const GoldenScreen start = Golden("start.txt");
+  ASSERT_TRUE(Shows(session, start));
+  const pid_t program = ProgramPid(session);
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, SIGTSTP), 0);
+
+  ASSERT_TRUE(session.WaitForText("Gestoppt"));
+  EXPECT_EQ(session.ReadFile("stopped.txt"), session.SttyBefore());
+  EXPECT_TRUE(session.Cursor().visible);
+  EXPECT_EQ(PaneModes(session), kNormalPaneModes);
+
+  session.WriteFile("weiter", "");
+  EXPECT_TRUE(Shows(session, start)) << DiffGlyphs(start, session.Rows());
+  EXPECT_FALSE(session.Cursor().visible);
+  session.SendKeys({"NPage"});
+  const GoldenScreen second = Golden("second.txt");
+  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
+}
+
+// Ctrl+Z in a started pager stops the whole job, the program with it; after
+// fg the pager goes on, and when it ends the program paints its whole
+// screen again, whatever the shell wrote meanwhile.
+TEST(RealTerminalTest, StopDuringACommandPaintsAgainAfterIt) {
+  TmuxSession session;
+  std::vector<std::string> entries = kThreeEntries;
+  entries[0] = "less %PWD%\\notizen.txt 1>/dev/tty";
+  session.WriteListFile(entries);
+  session.WriteFile("notizen.txt", "Zeile eins\nZeile zwei\n");
+  session.WriteFile("job.sh",
+                    "set -m\n"
+                    "\"$FOLIENREIHE\"\n"
+                    "printf '\\nGestoppt\\n'\n"
+                    "while [ ! -e weiter ]; do sleep 0.1; done\n"
+                    "fg\n");
+  ASSERT_TRUE(session.Start("bash job.sh"));
+  ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
+  session.SendText(".");
+  ASSERT_TRUE(session.WaitForText("Zeile zwei")) << session.Screen();
+  session.SendKeys({"C-z"});
+  ASSERT_TRUE(session.WaitForText("Gestoppt")) << session.Screen();
+  EXPECT_EQ(PaneModes(session), kNormalPaneModes);
+
+  session.WriteFile("weiter", "");
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.Screen().find("Gestoppt") == std::string::npos; }));
+  session.SendKeys({"q"});
+  const GoldenScreen second = Golden("second.txt");
+  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
+  EXPECT_FALSE(session.Cursor().visible);
+}
+
+// Where no shell could continue it (an orphaned process group), the system
+// does not stop the process at all: it keeps the terminal, keys work.
+TEST(RealTerminalTest, StopWithoutAShellKeepsTheTerminal) {
+  TmuxSession session;
+  session.WriteListFile(kThreeEntries);
+  ASSERT_TRUE(session.Start(kPidThenProgram));
+  ASSERT_TRUE(Shows(session, Golden("start.txt")));
+  const pid_t program = ProgramPid(session);
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, SIGTSTP), 0);
+  session.SendKeys({"NPage"});
+  const GoldenScreen second = Golden("second.txt");
+  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
+  EXPECT_FALSE(session.Cursor().visible);
+  EXPECT_EQ(session.PaneFormat("#{keypad_flag}"), "1");
+}
+
+// Every signal that ends the process by default gives the terminal back.
+TEST(RealTerminalTest, EndingSignalsGiveTheTerminalBack) {
+  for (const int signal_number : {SIGUSR1, SIGALRM, SIGXCPU}) {
+    SCOPED_TRACE(signal_number);
+    TmuxSession session;
+    session.WriteListFile(kThreeEntries);
+    ASSERT_TRUE(session.Start(kPidThenProgram));
+    ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
+    ASSERT_FALSE(session.Cursor().visible);
+    const pid_t program = ProgramPid(session);
+    ASSERT_GT(program, 0);
+    ASSERT_EQ(kill(program, signal_number), 0);
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_EQ(session.ExitStatus(), 128 + signal_number);
+    EXPECT_TRUE(session.Cursor().visible);
+    EXPECT_EQ(PaneModes(session), kNormalPaneModes);
+    EXPECT_FALSE(session.SttyBefore().empty());
+    EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  }
+}
+
+// Standard output a pipe whose reader has gone: the write that follows a
+// key ends the process by SIGPIPE, and the terminal that gave the keys is
+// as it was.
+TEST(RealTerminalTest, BrokenPipeGivesTheTerminalBack) {
+  TmuxSession session;
+  session.WriteListFile(kThreeEntries);
+  ASSERT_TRUE(session.Start(
+      "{ \"$FOLIENREIHE\"; echo $? > status.txt; } | head -c 1 >/dev/null"));
+  ASSERT_TRUE(session.WaitUntil([&] {
+    if (session.ReadFile("status.txt").has_value()) return true;
+    session.SendKeys({"NPage"});
+    return false;
+  }));
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ReadFile("status.txt"),
+            std::to_string(128 + SIGPIPE) + "\n");
+  EXPECT_FALSE(session.SttyBefore().empty());
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+}  // namespace
