@@ -11,7 +11,6 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "system/console.h"
 #include "system/console_keys_windows.h"
@@ -313,9 +312,10 @@ void Render(bool place_cursor) {
   }
 }
 
-// Takes every waiting console event; the keys among them are queued.
+// Takes waiting console events until a key is among them, so that a paste
+// of any size waits in the console's buffer, not in the program's memory.
 void ReadConsoleEvents() {
-  for (;;) {
+  while (state.keys.empty()) {
     DWORD waiting = 0;
     if (!GetNumberOfConsoleInputEvents(state.input, &waiting) || waiting == 0) {
       return;
@@ -342,8 +342,10 @@ void ReadConsoleEvents() {
       event.control_keys = key.dwControlKeyState;
       Text text = KeyOfEvent(event);
       if (text.empty()) continue;
-      for (WORD repeat = 0; repeat < std::max<WORD>(key.wRepeatCount, 1);
-           ++repeat) {
+      // A key held down comes as one event with a count of repeats.
+      constexpr WORD kMaxRepeats = 64;
+      const WORD repeats = std::clamp<WORD>(key.wRepeatCount, 1, kMaxRepeats);
+      for (WORD repeat = 0; repeat < repeats; ++repeat) {
         state.keys.push_back(text);
       }
     }
@@ -414,6 +416,8 @@ void OpenConsole() {
     state.has_cursor =
         GetConsoleCursorInfo(state.output, &state.saved_cursor) != 0;
   }
+  // Only a redirected output needs the written text.
+  Console().transcript_kept = !state.output_is_console;
   SetConsoleCtrlHandler(OnControlEvent, TRUE);
   SetUnhandledExceptionFilter(OnCrash);
   EnterProgramModes();
@@ -460,11 +464,7 @@ void ReleaseTimeSlice() {
   }
 }
 
-void Beep() {
-  ConsoleModel& console = Console();
-  ++console.bells;
-  console.transcript.push_back('\a');
-}
+void Beep() { RingBell(Console()); }
 
 void EndProgram(int exit_status) {
   CloseAllFiles();
