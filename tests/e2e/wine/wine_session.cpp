@@ -57,11 +57,10 @@ bool StartUnderWine(TmuxSession& session,
   }
   // The wineserver of that command ends a few seconds after it; a program
   // that starts just then may meet a server that is going away. Wait for it
-  // to end, so the program starts one of its own.
-  if (std::system("wineserver -w </dev/null >/dev/null 2>&1") != 0) {
-    ADD_FAILURE() << "wineserver -w failed";
-    return false;
-  }
+  // to end, so the program starts one of its own; a server that a program
+  // left running holds on to is not waited for long.
+  static_cast<void>(
+      std::system("timeout 20 wineserver -w </dev/null >/dev/null 2>&1"));
   // Wine leaves the terminal's signal keys on and turns SIGINT into Ctrl+C
   // for the console: in a process group of its own, as an interactive shell
   // would run it, Ctrl+C does not end the session's shells as well.
