@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -372,17 +373,21 @@ std::string TmuxSession::ScreenWithColours() const {
   return Tmux({"capture-pane", "-p", "-e", "-t", kSessionName}).value_or("");
 }
 
-std::vector<std::string> TmuxSession::Colours() const {
-  const std::string capture = ScreenWithColours();
-  std::vector<std::string> colours(1);
-  // tmux carries the attributes over from one line to the next.
-  int foreground = -1;
-  bool bold = false;
+namespace {
+
+// Walks a capture with escape sequences, one cell per code point: |apply|
+// gets the parameters of each SGR sequence, |cell| the mark of each cell.
+// Rows are filled up to the pane's size with |fill|.
+std::vector<std::string> MarkCells(
+    const std::string& capture,
+    const std::function<void(const std::string&)>& apply,
+    const std::function<char()>& cell, char fill) {
+  std::vector<std::string> rows(1);
   std::size_t i = 0;
   while (i < capture.size()) {
     const char c = capture[i];
     if (c == '\n') {
-      colours.emplace_back();
+      rows.emplace_back();
       ++i;
     } else if (c == '\033' && i + 1 < capture.size() && capture[i + 1] == '[') {
       std::size_t end = i + 2;
@@ -391,12 +396,11 @@ std::vector<std::string> TmuxSession::Colours() const {
         ++end;
       }
       if (end < capture.size() && capture[end] == 'm') {
-        ApplySgr(capture.substr(i + 2, end - i - 2), foreground, bold);
+        apply(capture.substr(i + 2, end - i - 2));
       }
       i = end + 1;
     } else {
-      colours.back().push_back(ColourDigit(foreground, bold));
-      // One cell per code point: skip the continuation bytes.
+      rows.back().push_back(cell());
       ++i;
       while (i < capture.size() &&
              (static_cast<unsigned char>(capture[i]) & 0xC0) == 0x80) {
@@ -404,9 +408,50 @@ std::vector<std::string> TmuxSession::Colours() const {
       }
     }
   }
-  colours.resize(kRows);
-  for (std::string& row : colours) row.resize(kColumns, '7');
-  return colours;
+  rows.resize(TmuxSession::kRows);
+  for (std::string& row : rows) row.resize(TmuxSession::kColumns, fill);
+  return rows;
+}
+
+// The background that the SGR parameters |sgr| leave, from |background|:
+// '-' for the terminal's own, a colour digit, '?' for another colour.
+char ApplyBackground(const std::string& sgr, char background) {
+  std::stringstream stream(sgr);
+  std::string piece;
+  std::vector<int> values;
+  while (std::getline(stream, piece, ';')) {
+    values.push_back(piece.empty() ? 0 : std::atoi(piece.c_str()));
+  }
+  if (values.empty()) values.push_back(0);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const int value = values[k];
+    if (value == 0 || value == 49) {
+      background = '-';
+    } else if (value >= 40 && value <= 47) {
+      background = ColourDigit(value - 40, false);
+    } else if ((value == 38 || value == 48) && k + 1 < values.size()) {
+      const bool indexed = values[k + 1] == 5;
+      if (value == 48) {
+        background = indexed && k + 2 < values.size() && values[k + 2] < 8
+                         ? ColourDigit(values[k + 2], false)
+                         : '?';
+      }
+      k += indexed ? 2 : 4;
+    }
+  }
+  return background;
+}
+
+}  // namespace
+
+std::vector<std::string> TmuxSession::Colours() const {
+  // tmux carries the attributes over from one line to the next.
+  int foreground = -1;
+  bool bold = false;
+  return MarkCells(
+      ScreenWithColours(),
+      [&](const std::string& sgr) { ApplySgr(sgr, foreground, bold); },
+      [&] { return ColourDigit(foreground, bold); }, '7');
 }
 
 std::vector<std::string> TmuxSession::Backgrounds() const {
@@ -414,59 +459,13 @@ std::vector<std::string> TmuxSession::Backgrounds() const {
   const std::string capture =
       Tmux({"capture-pane", "-p", "-e", "-N", "-t", kSessionName})
           .value_or("");
-  std::vector<std::string> backgrounds(1);
   char background = '-';
-  std::size_t i = 0;
-  while (i < capture.size()) {
-    const char c = capture[i];
-    if (c == '\n') {
-      backgrounds.emplace_back();
-      ++i;
-    } else if (c == '\033' && i + 1 < capture.size() && capture[i + 1] == '[') {
-      std::size_t end = i + 2;
-      while (end < capture.size() &&
-             !(capture[end] >= 0x40 && capture[end] <= 0x7E)) {
-        ++end;
-      }
-      if (end < capture.size() && capture[end] == 'm') {
-        std::stringstream stream(capture.substr(i + 2, end - i - 2));
-        std::string piece;
-        std::vector<int> values;
-        while (std::getline(stream, piece, ';')) {
-          values.push_back(piece.empty() ? 0 : std::atoi(piece.c_str()));
-        }
-        if (values.empty()) values.push_back(0);
-        for (std::size_t k = 0; k < values.size(); ++k) {
-          const int value = values[k];
-          if (value == 0 || value == 49) {
-            background = '-';
-          } else if (value >= 40 && value <= 47) {
-            background = ColourDigit(value - 40, false);
-          } else if ((value == 38 || value == 48) && k + 1 < values.size()) {
-            const bool indexed = values[k + 1] == 5;
-            if (value == 48) {
-              background = indexed && k + 2 < values.size() &&
-                                   values[k + 2] < 8
-                               ? ColourDigit(values[k + 2], false)
-                               : '?';
-            }
-            k += indexed ? 2 : 4;
-          }
-        }
-      }
-      i = end + 1;
-    } else {
-      backgrounds.back().push_back(background);
-      ++i;
-      while (i < capture.size() &&
-             (static_cast<unsigned char>(capture[i]) & 0xC0) == 0x80) {
-        ++i;
-      }
-    }
-  }
-  backgrounds.resize(kRows);
-  for (std::string& row : backgrounds) row.resize(kColumns, '-');
-  return backgrounds;
+  return MarkCells(
+      capture,
+      [&](const std::string& sgr) {
+        background = ApplyBackground(sgr, background);
+      },
+      [&] { return background; }, '-');
 }
 
 std::string TmuxSession::PaneFormat(const std::string& format) const {
