@@ -1,5 +1,7 @@
 #include "system/dos_path.h"
 
+#include <cstddef>
+
 namespace {
 
 bool IsLetter(char byte) {
@@ -18,4 +20,18 @@ std::optional<std::string> HostPathOf(std::string_view dos) {
     if (byte == '\\') byte = '/';
   }
   return host;
+}
+
+bool IsValidFileName(std::string_view path) {
+  constexpr std::size_t kMaxPathLength = 129;
+  if (path.size() > kMaxPathLength) return false;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(path[i]);
+    if (byte < 0x20 || std::string_view("\"*?<>|").find(path[i]) !=
+                           std::string_view::npos) {
+      return false;
+    }
+    if (byte == ':' && !(i == 1 && IsLetter(path[0]))) return false;
+  }
+  return true;
 }

@@ -1,5 +1,6 @@
-// DOS paths on a POSIX file system: the file system appears as drive Z:.
-// Pure code.
+// DOS paths: which names a file may have, and on a POSIX file system, which
+// host path a DOS path names (the file system appears as drive Z:). Pure
+// code.
 #pragma once
 
 #include <optional>
@@ -11,3 +12,8 @@
 // to the current directory. Another drive letter gives nothing (path not
 // found).
 std::optional<std::string> HostPathOf(std::string_view dos);
+
+// A DOS file name: no control character, none of "*?<>| and no colon but
+// the one behind a drive letter; at most 129 characters. Long names allow
+// more than one dot and the characters +,;=[].
+bool IsValidFileName(std::string_view path);

@@ -282,26 +282,6 @@ int OpenExistingForReading(const std::string& path) {
   return fd;
 }
 
-// A DOS file name: no control character, none of "*?<>| and no colon but
-// the one behind a drive letter; at most 129 characters. Long names allow
-// more than one dot and the characters +,;=[] on this file system.
-bool IsValidFileName(std::string_view path) {
-  constexpr std::size_t kMaxPathLength = 129;
-  if (path.size() > kMaxPathLength) return false;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(path[i]);
-    if (byte < 0x20 || std::string_view("\"*?<>|").find(path[i]) !=
-                           std::string_view::npos) {
-      return false;
-    }
-    const bool drive_colon =
-        i == 1 && ((path[0] >= 'A' && path[0] <= 'Z') ||
-                   (path[0] >= 'a' && path[0] <= 'z'));
-    if (byte == ':' && !drive_colon) return false;
-  }
-  return true;
-}
-
 bool IsPipeOrSocket(const std::string& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0 &&

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "system/dos_path.h"
 #include "system/failure.h"
 #include "system/file_errors_windows.h"
 #include "system/files.h"
@@ -110,26 +111,6 @@ void WriteOut(bool all, CallSite at) {
   if (count == 0) return;
   WriteAll(std::string_view(unwritten).substr(0, count), at);
   unwritten.erase(0, count);
-}
-
-// A DOS file name: no control character, none of "*?<>| and no colon but
-// the one behind a drive letter; at most 129 characters. Long names allow
-// more than one dot and the characters +,;=[].
-bool IsValidFileName(std::string_view path) {
-  constexpr std::size_t kMaxPathLength = 129;
-  if (path.size() > kMaxPathLength) return false;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(path[i]);
-    if (byte < 0x20 || std::string_view("\"*?<>|").find(path[i]) !=
-                           std::string_view::npos) {
-      return false;
-    }
-    const bool drive_colon =
-        i == 1 && ((path[0] >= 'A' && path[0] <= 'Z') ||
-                   (path[0] >= 'a' && path[0] <= 'z'));
-    if (byte == ':' && !drive_colon) return false;
-  }
-  return true;
 }
 
 // Whether |handle| is a plain file on a disk with no other name: not a
