@@ -777,15 +777,6 @@ Text ReadKey() {
   return TakeQueuedKey();
 }
 
-Text WaitForKey() {
-  for (;;) {
-    Text key = ReadKey();
-    // A key in hand: the release that follows must not block.
-    if (!key.empty()) return key;
-    ReleaseTimeSlice();
-  }
-}
-
 void ReleaseTimeSlice() {
   RenderConsole();
   int timeout = -1;

@@ -444,14 +444,6 @@ Text ReadKey() {
   return TakeQueuedKey();
 }
 
-Text WaitForKey() {
-  for (;;) {
-    Text key = ReadKey();
-    if (!key.empty()) return key;
-    ReleaseTimeSlice();
-  }
-}
-
 void ReleaseTimeSlice() {
   RenderConsole();
   if (!state.keys.empty()) return;
