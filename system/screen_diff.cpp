@@ -174,20 +174,9 @@ void ScrollTerminal(const ConsoleModel& model, ShownScreen& shown, int scrolls,
   out += "\x1b[r";  // also homes the cursor
   shown.cursor_row = 1;
   shown.cursor_column = 1;
-
-  const int moved = (kLastScrollingRow - count) * kScreenColumns;
-  const int shift = count * kScreenColumns;
-  std::copy(shown.cells.begin() + shift, shown.cells.begin() + shift + moved,
-            shown.cells.begin());
-  std::fill(shown.cells.begin() + moved,
-            shown.cells.begin() + kLastScrollingRow * kScreenColumns,
-            Cell{' ', static_cast<std::uint8_t>(attribute)});
   // The model touched the new rows: where the terminal filled them in its
   // own background, they are written.
-  for (int i = 0; i < kLastScrollingRow * kScreenColumns; ++i) {
-    shown.stale[i] = i < moved ? shown.stale[i + shift]
-                               : !shown.erase_fills_background;
-  }
+  ScrollShown(shown, count, attribute, !shown.erase_fills_background);
 }
 
 bool MustWrite(const ConsoleModel& model, const ShownScreen& shown, int i) {
@@ -290,4 +279,18 @@ void MarkShownStale(ShownScreen& shown) {
   shown.cursor_row = 0;
   shown.cursor_column = 0;
   shown.attribute = -1;
+}
+
+void ScrollShown(ShownScreen& shown, int count, int attribute,
+                 bool new_rows_stale) {
+  const int moved = (kLastScrollingRow - count) * kScreenColumns;
+  const int shift = count * kScreenColumns;
+  std::copy(shown.cells.begin() + shift, shown.cells.begin() + shift + moved,
+            shown.cells.begin());
+  std::fill(shown.cells.begin() + moved,
+            shown.cells.begin() + kLastScrollingRow * kScreenColumns,
+            Cell{' ', static_cast<std::uint8_t>(attribute)});
+  for (int i = 0; i < kLastScrollingRow * kScreenColumns; ++i) {
+    shown.stale[i] = i < moved ? shown.stale[i + shift] : new_rows_stale;
+  }
 }

@@ -40,6 +40,13 @@ struct ShownScreen {
 void RenderDifference(ConsoleModel& model, ShownScreen& shown,
                       bool place_cursor, std::string& out);
 
+// Rows 1 to 24 of the terminal have scrolled up by |count| (at most 24):
+// the cells of |shown| move with them, the new rows are blanks of
+// |attribute|, and stale where |new_rows_stale| says that the terminal may
+// show them otherwise.
+void ScrollShown(ShownScreen& shown, int count, int attribute,
+                 bool new_rows_stale);
+
 // Forgets everything about the terminal: the next render paints every cell
 // and sends colours and cursor moves anew (after a resize, a stop, or the
 // size notice).

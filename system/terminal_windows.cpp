@@ -219,17 +219,8 @@ void ScrollWindow(const ConsoleModel& model, int scrolls) {
                           static_cast<SHORT>(state.origin_top - count)};
   ScrollConsoleScreenBufferW(state.output, &area, &area, destination, &fill);
 
-  ShownScreen& shown = state.shown;
-  const int moved = (kLastScrollingRow - count) * kScreenColumns;
-  const int shift = count * kScreenColumns;
-  std::copy(shown.cells.begin() + shift, shown.cells.begin() + shift + moved,
-            shown.cells.begin());
-  std::fill(shown.cells.begin() + moved,
-            shown.cells.begin() + kLastScrollingRow * kScreenColumns,
-            Cell{' ', static_cast<std::uint8_t>(attribute)});
-  for (int i = 0; i < kLastScrollingRow * kScreenColumns; ++i) {
-    shown.stale[i] = i < moved && shown.stale[i + shift];
-  }
+  // The console fills the new rows with |fill| itself.
+  ScrollShown(state.shown, count, attribute, false);
 }
 
 void SoundBells(int bells) {
