@@ -64,7 +64,7 @@ void StartPresentation(const Text& entry, int drive_number,
   WriteTextLine(line);
   CloseFile();
 
-  Text command_line = "cmd /c ";
+  Text command_line = kInterpreterCall;
   AppendText(command_line, BatchPath());
   RunCommandLine(command_line,
                  {DirectoryText(drive_number, working_path), Temp()});

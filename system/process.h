@@ -2,6 +2,7 @@
 #pragma once
 
 #include <source_location>
+#include <string_view>
 
 #include "system/text.h"
 
@@ -18,3 +19,11 @@ struct InsertedTexts {
 // an interpreter that cannot be started, 7 for lack of memory.
 void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
                     CallSite at = CallSite::current());
+
+// The call of the interpreter that every command line begins with.
+inline constexpr char kInterpreterCall[] = "cmd /c ";
+
+// The batch file's path in |command_line|: the whole text behind "cmd /c ",
+// whatever blanks TEMP holds. A command line over 124 characters, or of
+// another form, is failure 5 at |at|.
+std::string_view BatchPathOf(const Text& command_line, CallSite at);

@@ -27,9 +27,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxCommandLine = 124;
-constexpr std::string_view kInterpreterCall = "cmd /c ";
-
 constexpr char kBatchNotFound[] = "Die Stapeldatei wurde nicht gefunden.";
 constexpr char kAccessDenied[] = "Zugriff verweigert.";
 constexpr char kNoSuchPath[] =
@@ -304,14 +301,8 @@ Failure FailureOfStartError(StartError error) {
 
 void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
                     CallSite at) {
-  if (command_line.size() > kMaxCommandLine ||
-      !std::string_view(command_line).starts_with(kInterpreterCall)) {
-    ReportRunTimeError(Failure::kIllegalFunctionCall, at);
-  }
-  // Behind "cmd /c " stand TEMP and the file name: the whole rest is the
-  // one path, whatever blanks TEMP holds.
-  const std::optional<std::string> batch_path = HostPathOf(
-      std::string_view(command_line).substr(kInterpreterCall.size()));
+  const std::optional<std::string> batch_path =
+      HostPathOf(BatchPathOf(command_line, at));
   const std::string directory_host = HostDirectoryOf(inserted.directory);
   const ProgramTexts texts{inserted.directory, directory_host, inserted.temp};
 

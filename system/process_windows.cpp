@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxCommandLine = 124;
-constexpr std::string_view kInterpreterCall = "cmd /c ";
-
 Failure FailureOfStartError(DWORD error) {
   switch (error) {
     case ERROR_NOT_ENOUGH_MEMORY:
@@ -111,12 +108,7 @@ void EscapeBatchFileForCmd(std::string_view batch_path,
 
 void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
                     CallSite at) {
-  if (command_line.size() > kMaxCommandLine ||
-      !std::string_view(command_line).starts_with(kInterpreterCall)) {
-    ReportRunTimeError(Failure::kIllegalFunctionCall, at);
-  }
-  const std::string_view batch_path =
-      std::string_view(command_line).substr(kInterpreterCall.size());
+  const std::string_view batch_path = BatchPathOf(command_line, at);
   EscapeBatchFileForCmd(batch_path, inserted, at);
   const Text interpreter = GetEnvironmentValue("COMSPEC");
   const std::wstring application = WideFromCp437(interpreter);
