@@ -22,16 +22,6 @@ const std::vector<std::string> kThreeEntries = {
 
 const std::string kPidThenProgram = "echo $$ > pid; exec \"$FOLIENREIHE\"";
 
-GoldenScreen Golden(const std::string& name) {
-  GoldenScreen golden;
-  std::string error;
-  EXPECT_TRUE(LoadGoldenScreen(std::string(FOLIENREIHE_SOURCE_DIR) +
-                                   "/tests/e2e/screens/" + name,
-                               golden, error))
-      << error;
-  return golden;
-}
-
 bool Shows(const TmuxSession& session, const GoldenScreen& golden) {
   return session.WaitUntil(
       [&] { return DiffGlyphs(golden, session.Rows()).empty(); });
@@ -67,7 +57,7 @@ TEST(RealTerminalTest, TerminalWithoutBackgroundEraseGetsEveryBackground) {
   session.WriteFile("screenrc", "autodetach off\n");
   ASSERT_TRUE(session.Start("SCREENDIR='" + screen_directory +
                             "' screen -U -c screenrc -T screen \"$FOLIENREIHE\""));
-  const GoldenScreen golden = Golden("start.txt");
+  const GoldenScreen golden = LoadScreen("start.txt");
   ASSERT_TRUE(Shows(session, golden)) << DiffGlyphs(golden, session.Rows());
   EXPECT_EQ(DiffColours(golden, session.Colours(), BlankCells::kIgnored), "");
   const std::vector<std::string> black(TmuxSession::kRows,
@@ -78,7 +68,7 @@ TEST(RealTerminalTest, TerminalWithoutBackgroundEraseGetsEveryBackground) {
 
   // A redraw after a key keeps the backgrounds too.
   session.SendKeys({"NPage"});
-  const GoldenScreen second = Golden("second.txt");
+  const GoldenScreen second = LoadScreen("second.txt");
   ASSERT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
   session.WaitUntil([&] { return session.Backgrounds() == black; });
   EXPECT_EQ(session.Backgrounds(), black);
@@ -88,7 +78,7 @@ TEST(RealTerminalTest, SmallTerminalShowsTheSizeNeededAndGrowsBack) {
   TmuxSession session;
   session.WriteListFile(kThreeEntries);
   ASSERT_TRUE(session.Start());
-  ASSERT_TRUE(Shows(session, Golden("start.txt")));
+  ASSERT_TRUE(Shows(session, LoadScreen("start.txt")));
 
   ASSERT_TRUE(session.Resize(60, 20));
   const std::string notice =
@@ -112,7 +102,7 @@ TEST(RealTerminalTest, SmallTerminalShowsTheSizeNeededAndGrowsBack) {
   })) << session.Screen();
 
   ASSERT_TRUE(session.Resize(TmuxSession::kColumns, TmuxSession::kRows));
-  const GoldenScreen second = Golden("second.txt");
+  const GoldenScreen second = LoadScreen("second.txt");
   EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
   EXPECT_EQ(DiffColours(second, session.Colours(), BlankCells::kIgnored), "");
 }
@@ -133,7 +123,7 @@ TEST(RealTerminalTest, ModesLeftByACommandArePutBack) {
   EXPECT_TRUE(session.WaitUntil(
       [&] { return session.PaneFormat("#{keypad_flag}") == "1"; }));
   session.SendText(".");
-  const GoldenScreen second = Golden("second.txt");
+  const GoldenScreen second = LoadScreen("second.txt");
   EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
   EXPECT_EQ(DiffColours(second, session.Colours(), BlankCells::kIgnored), "");
 
@@ -164,7 +154,7 @@ TEST(RealTerminalTest, StopGivesTheTerminalBackAndContinuePaintsAgain) {
                     "while [ ! -e weiter ]; do sleep 0.1; done\n"
                     "fg\n");
   ASSERT_TRUE(session.Start("bash job.sh"));
-  const GoldenScreen start = Golden("start.txt");
+  const GoldenScreen start = LoadScreen("start.txt");
   ASSERT_TRUE(Shows(session, start));
   const pid_t program = ProgramPid(session);
   ASSERT_GT(program, 0);
@@ -179,7 +169,7 @@ TEST(RealTerminalTest, StopGivesTheTerminalBackAndContinuePaintsAgain) {
   EXPECT_TRUE(Shows(session, start)) << DiffGlyphs(start, session.Rows());
   EXPECT_FALSE(session.Cursor().visible);
   session.SendKeys({"NPage"});
-  const GoldenScreen second = Golden("second.txt");
+  const GoldenScreen second = LoadScreen("second.txt");
   EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
 }
 
@@ -210,7 +200,7 @@ TEST(RealTerminalTest, StopDuringACommandPaintsAgainAfterIt) {
   ASSERT_TRUE(session.WaitUntil(
       [&] { return session.Screen().find("Gestoppt") == std::string::npos; }));
   session.SendKeys({"q"});
-  const GoldenScreen second = Golden("second.txt");
+  const GoldenScreen second = LoadScreen("second.txt");
   EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
   EXPECT_FALSE(session.Cursor().visible);
 }
@@ -221,12 +211,12 @@ TEST(RealTerminalTest, StopWithoutAShellKeepsTheTerminal) {
   TmuxSession session;
   session.WriteListFile(kThreeEntries);
   ASSERT_TRUE(session.Start(kPidThenProgram));
-  ASSERT_TRUE(Shows(session, Golden("start.txt")));
+  ASSERT_TRUE(Shows(session, LoadScreen("start.txt")));
   const pid_t program = ProgramPid(session);
   ASSERT_GT(program, 0);
   ASSERT_EQ(kill(program, SIGTSTP), 0);
   session.SendKeys({"NPage"});
-  const GoldenScreen second = Golden("second.txt");
+  const GoldenScreen second = LoadScreen("second.txt");
   EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
   EXPECT_FALSE(session.Cursor().visible);
   EXPECT_EQ(session.PaneFormat("#{keypad_flag}"), "1");

@@ -85,16 +85,6 @@ std::string SgrBefore(const std::string& capture, const std::string& text) {
   return end < at ? capture.substr(sgr, end - sgr + 1) : "";
 }
 
-GoldenScreen Golden(const std::string& name) {
-  GoldenScreen golden;
-  std::string error;
-  EXPECT_TRUE(LoadGoldenScreen(
-      std::string(FOLIENREIHE_SOURCE_DIR) + "/tests/e2e/screens/" + name,
-      golden, error))
-      << error;
-  return golden;
-}
-
 class SpineTest : public testing::Test {
  protected:
   // Starts the program on |list| and waits until it shows |fields|.
@@ -115,7 +105,7 @@ class SpineTest : public testing::Test {
   // Waits until the whole screen equals the golden screen |name|, colours of
   // non-blank cells included.
   void ExpectGoldenSoon(const std::string& name) {
-    const GoldenScreen golden = Golden(name);
+    const GoldenScreen golden = LoadScreen(name);
     session_.WaitUntil(
         [&] { return DiffGlyphs(golden, session_.Rows()).empty(); });
     const std::string glyphs = DiffGlyphs(golden, session_.Rows());

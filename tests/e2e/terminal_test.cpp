@@ -17,16 +17,6 @@ const std::string kThreeEntries =
     "viewer /s %PWD%\\zwei.pps\r\n"
     "viewer /s %PWD%\\drei.pps\r\n";
 
-GoldenScreen StartScreen() {
-  GoldenScreen golden;
-  std::string error;
-  EXPECT_TRUE(LoadGoldenScreen(std::string(FOLIENREIHE_SOURCE_DIR) +
-                                   "/tests/e2e/screens/start.txt",
-                               golden, error))
-      << error;
-  return golden;
-}
-
 // The program's pid, which the pane's shell wrote before it became the
 // program.
 pid_t ProgramPid(const TmuxSession& session) {
@@ -38,7 +28,7 @@ TEST(TerminalTest, ResizeRepaintsTheWholeScreen) {
   TmuxSession session;
   session.WriteListFile(kThreeEntries);
   ASSERT_TRUE(session.Start());
-  const GoldenScreen golden = StartScreen();
+  const GoldenScreen golden = LoadScreen("start.txt");
   ASSERT_TRUE(session.WaitUntil(
       [&] { return DiffGlyphs(golden, session.Rows()).empty(); }))
       << session.Screen();

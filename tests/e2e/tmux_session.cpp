@@ -624,3 +624,13 @@ std::string SourceFile(const std::string& relative) {
   return ReadWhole(std::filesystem::path(FOLIENREIHE_SOURCE_DIR) / relative)
       .value_or("");
 }
+
+GoldenScreen LoadScreen(const std::string& name) {
+  GoldenScreen golden;
+  std::string error;
+  EXPECT_TRUE(LoadGoldenScreen(
+      std::string(FOLIENREIHE_SOURCE_DIR) + "/tests/e2e/screens/" + name,
+      golden, error))
+      << error;
+  return golden;
+}

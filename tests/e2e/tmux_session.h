@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/golden_screen.h"
+
 // The cursor as tmux sees it; row and column count from 1.
 struct TerminalCursor {
   int row = 0;
@@ -182,3 +184,7 @@ bool ExpectProgramInstalled(const std::string& program,
 
 // The file |relative| of the source tree, read whole; empty when missing.
 std::string SourceFile(const std::string& relative);
+
+// The golden screen tests/e2e/screens/|name|; a file that cannot be read is
+// a failure of the test.
+GoldenScreen LoadScreen(const std::string& name);

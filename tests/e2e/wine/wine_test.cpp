@@ -43,16 +43,6 @@ bool HostProcessRuns(const std::string& name) {
   return false;
 }
 
-GoldenScreen Golden(const std::string& name) {
-  GoldenScreen golden;
-  std::string error;
-  EXPECT_TRUE(LoadGoldenScreen(
-      std::string(FOLIENREIHE_SOURCE_DIR) + "/tests/e2e/screens/" + name,
-      golden, error))
-      << error;
-  return golden;
-}
-
 class WineTest : public testing::Test {
  protected:
   void StartWith(const std::string& list) {
@@ -70,7 +60,7 @@ class WineTest : public testing::Test {
   // The whole screen equals the golden screen |name|; Wine shows light grey
   // as the terminal's default colour, which the capture reads as 7.
   void ExpectGoldenSoon(const std::string& name) {
-    const GoldenScreen golden = Golden(name);
+    const GoldenScreen golden = LoadScreen(name);
     session_.WaitUntil(
         [&] { return DiffGlyphs(golden, session_.Rows()).empty(); });
     const std::string glyphs = DiffGlyphs(golden, session_.Rows());
