@@ -21,26 +21,8 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(${FOLIENREIHE_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "${saved_options}")
 
-enable_testing()
-
-# The shared unit tests, less those that need POSIX (fork, setenv, mkdtemp,
-# file modes): they are told by their name, by what they include or by the
-# POSIX calls they make.
-file(GLOB shared_unit_tests CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
-set(windows_unit_tests)
-foreach(source IN LISTS shared_unit_tests)
-  get_filename_component(name ${source} NAME)
-  file(STRINGS ${source} posix_includes
-    REGEX "#include [<\"](unistd\\.h|sys/|spawn\\.h|fcntl\\.h|tests/unit/run_in_child\\.h)|mkdtemp|setenv")
-  if(NOT name MATCHES "posix" AND NOT posix_includes)
-    list(APPEND windows_unit_tests ${source})
-  endif()
-endforeach()
-file(GLOB windows_only_tests CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/tests/unit/windows/*.cpp)
-
-add_executable(unit_tests ${windows_unit_tests} ${windows_only_tests})
+# The unit tests of both builds and those of the Windows folder.
+add_executable(unit_tests ${unit_test_sources} ${windows_unit_test_sources})
 target_link_libraries(unit_tests PRIVATE program_objects gtest gtest_main)
 target_link_options(unit_tests PRIVATE -static)
 target_compile_definitions(unit_tests PRIVATE

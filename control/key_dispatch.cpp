@@ -1,10 +1,11 @@
 #include "control/key_dispatch.h"
 
 #include "control/start_entry.h"
+#include "core/cp437.h"
+#include "core/encoding.h"
+#include "platform/command_text.h"
+#include "platform/terminal.h"
 #include "screen/status_line.h"
-#include "system/cp437.h"
-#include "system/encoding.h"
-#include "system/terminal.h"
 
 namespace {
 

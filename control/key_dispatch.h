@@ -2,7 +2,7 @@
 #pragma once
 
 #include "control/program_state.h"
-#include "system/text.h"
+#include "core/text.h"
 
 // Acts on |key| in the selection: next or previous entry, start the entry,
 // ask whether to quit, or beep. With an empty list the selection keys and

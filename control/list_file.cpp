@@ -1,6 +1,6 @@
 #include "control/list_file.h"
 
-#include "system/files.h"
+#include "platform/files.h"
 
 void ReadPresentationList(ProgramState& state) {
   state.EntryCount = 0;

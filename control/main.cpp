@@ -5,15 +5,15 @@
 #include "control/key_dispatch.h"
 #include "control/list_file.h"
 #include "control/program_state.h"
+#include "core/console.h"
+#include "core/cp437.h"
+#include "core/encoding.h"
+#include "core/failure.h"
+#include "platform/directory.h"
+#include "platform/terminal.h"
 #include "screen/frame.h"
 #include "screen/number_display.h"
 #include "screen/status_line.h"
-#include "system/console.h"
-#include "system/cp437.h"
-#include "system/directory.h"
-#include "system/encoding.h"
-#include "system/failure.h"
-#include "system/terminal.h"
 
 namespace {
 

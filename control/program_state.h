@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "system/text.h"
+#include "core/text.h"
 
 inline constexpr int kListSlots = 20;
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "system/environment.h"
-#include "system/files.h"
-#include "system/process.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/process.h"
 
 namespace {
 

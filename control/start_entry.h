@@ -2,7 +2,7 @@
 // command interpreter that runs it.
 #pragma once
 
-#include "system/text.h"
+#include "core/text.h"
 
 inline constexpr char kPlaceholder[] = "%PWD%";
 

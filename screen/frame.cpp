@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "system/console.h"
-#include "system/cp437.h"
+#include "core/console.h"
+#include "core/cp437.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "system/console.h"
-#include "system/cp437.h"
+#include "core/console.h"
+#include "core/cp437.h"
 
 namespace {
 

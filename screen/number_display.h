@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "system/text.h"
+#include "core/text.h"
 
 // Ten digits by four glyph rows (row 0 at the top), code page 437 cells.
 using DigitTable = std::array<std::array<Text, 4>, 10>;

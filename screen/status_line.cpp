@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "system/console.h"
+#include "core/console.h"
 
 namespace {
 

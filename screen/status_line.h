@@ -1,7 +1,7 @@
 // The status line in row 11 and the four labels beside the presenter drawing.
 #pragma once
 
-#include "system/text.h"
+#include "core/text.h"
 
 // Writes |text| centred into columns 3 to 78 of row 11 in |colour|; a text
 // over 76 characters shows as ".." and its last 74. Leaves colour 7.

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "system/batch_line.h"
-#include "system/dos_path.h"
+#include "core/batch_line.h"
+#include "core/dos_path.h"
 #include "tests/fuzz/check.h"
 
 namespace {

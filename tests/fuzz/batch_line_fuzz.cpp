@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "system/batch_line.h"
+#include "core/batch_line.h"
 #include "tests/fuzz/check.h"
 
 namespace {

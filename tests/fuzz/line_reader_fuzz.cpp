@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "system/line_reader.h"
+#include "core/line_reader.h"
 #include "tests/fuzz/check.h"
 
 namespace {

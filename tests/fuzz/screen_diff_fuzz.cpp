@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "system/console_model.h"
-#include "system/cp437.h"
-#include "system/screen_diff.h"
+#include "core/console_model.h"
+#include "core/cp437.h"
+#include "core/screen_diff.h"
 #include "tests/fuzz/check.h"
 
 namespace {

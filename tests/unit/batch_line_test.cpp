@@ -1,17 +1,14 @@
-#include "system/batch_line.h"
+#include "core/batch_line.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/unit/batch_line_cases.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 using Target = std::optional<std::string>;
 
@@ -59,75 +56,6 @@ TEST(ParseBatchLine, TheEntryAuthorsCommandAsWritten) {
     EXPECT_EQ(parsed.stderr_target, std::nullopt);
     EXPECT_EQ(parsed.error, "");
   }
-}
-
-// The line as the program writes it: "@", the expanded entry, then the pair.
-std::string ProgramLine(const std::string& expanded, const std::string& temp) {
-  return "@" + expanded + " >" + temp + "\\~OUT.TXT 2>" + temp +
-         "\\~ERR.TXT";
-}
-
-// %PWD% of the entry replaced by |directory|.
-std::string Expand(std::string entry, const std::string& directory) {
-  for (std::size_t at; (at = entry.find("%PWD%")) != std::string::npos;) {
-    entry.replace(at, 5, directory);
-  }
-  return entry;
-}
-
-// The DOS directory text of the host path |host|, as the program forms it.
-std::string DosDirectory(const std::string& host) {
-  std::string dos = "Z:" + host;
-  for (char& c : dos) {
-    if (c == '/') c = '\\';
-  }
-  return dos;
-}
-
-// Hostile directory names under /r, and the shell command that each entry
-// form must give: the host path one quoted unit, the rest of the word
-// mapped.
-struct DirectoryCase {
-  std::string name;
-  std::string word;    // echo %PWD%\f
-  std::string double_quoted;  // echo "%PWD%\f"
-  std::string single_quoted;  // echo '%PWD%\f'
-  std::string mid_word;       // echo --file=%PWD%\f
-};
-
-const std::vector<DirectoryCase>& DirectoryCases() {
-  static const std::vector<DirectoryCase> cases = {
-      {"plain", "echo '/r/plain'/f", R"(echo "/r/plain/f")",
-       "echo '/r/plain/f'", "echo --file='/r/plain'/f"},
-      {"x\ntouch pwned\n", "echo '/r/x\ntouch pwned\n'/f",
-       "echo \"/r/x\ntouch pwned\n/f\"", "echo '/r/x\ntouch pwned\n/f'",
-       "echo --file='/r/x\ntouch pwned\n'/f"},
-      {R"-(x"$(touch pwned)")-", R"-(echo '/r/x"$(touch pwned)"'/f)-",
-       R"-(echo "/r/x\"\$(touch pwned)\"/f")-",
-       R"-(echo '/r/x"$(touch pwned)"/f')-",
-       R"-(echo --file='/r/x"$(touch pwned)"'/f)-"},
-      {R"(a"b)", R"(echo '/r/a"b'/f)", R"(echo "/r/a\"b/f")",
-       R"(echo '/r/a"b/f')", R"(echo --file='/r/a"b'/f)"},
-      {"Vortrag 2024;touch pwned;", "echo '/r/Vortrag 2024;touch pwned;'/f",
-       R"(echo "/r/Vortrag 2024;touch pwned;/f")",
-       "echo '/r/Vortrag 2024;touch pwned;/f'",
-       "echo --file='/r/Vortrag 2024;touch pwned;'/f"},
-      {"$(touch pwned)&|>`touch pwned`",
-       "echo '/r/$(touch pwned)&|>`touch pwned`'/f",
-       R"(echo "/r/\$(touch pwned)&|>\`touch pwned\`/f")",
-       "echo '/r/$(touch pwned)&|>`touch pwned`/f'",
-       "echo --file='/r/$(touch pwned)&|>`touch pwned`'/f"},
-      {"a'$(touch pwned)'b", R"(echo '/r/a'\''$(touch pwned)'\''b'/f)",
-       R"(echo "/r/a'\$(touch pwned)'b/f")",
-       R"(echo '/r/a'\''$(touch pwned)'\''b/f')",
-       R"(echo --file='/r/a'\''$(touch pwned)'\''b'/f)"},
-      {R"(back\slash)", R"(echo '/r/back\slash'/f)",
-       R"(echo "/r/back\\slash/f")", R"(echo '/r/back\slash/f')",
-       R"(echo --file='/r/back\slash'/f)"},
-      {"*", "echo '/r/*'/f", R"(echo "/r/*/f")", "echo '/r/*/f'",
-       "echo --file='/r/*'/f"},
-  };
-  return cases;
 }
 
 struct TempCase {
@@ -182,54 +110,6 @@ TEST(ParseBatchLine, InsertedTextsAreUnitsInEveryForm) {
       }
     }
   }
-}
-
-// What /bin/sh makes of the commands: the path as one argument, exact, and
-// nothing else run.
-TEST(ParseBatchLine, TheShellSeesThePathAsOneArgument) {
-  std::string work = (fs::temp_directory_path() / "batch_line_XXXXXX").string();
-  ASSERT_NE(mkdtemp(work.data()), nullptr);
-  const char* const kPrintForms[] = {
-      R"(printf '[%s]' %PWD%\f)", R"(printf '[%s]' "%PWD%\f")",
-      R"(printf '[%s]' '%PWD%\f')", R"(printf '[%s]' --file=%PWD%\f)",
-      R"-(printf '[%s]' "$(printf %s "%PWD%")")-",
-      R"(printf '[%s]' $(printf %s %PWD%\f | wc -c))",
-  };
-  for (const DirectoryCase& d : DirectoryCases()) {
-    const std::string host = "/r/" + d.name;
-    const std::string directory = DosDirectory(host);
-    // A command substitution drops trailing line ends, as ever.
-    std::string substituted = host;
-    while (substituted.ends_with('\n')) substituted.pop_back();
-    const std::string expected[] = {
-        "[" + host + "/f]",
-        "[" + host + "/f]",
-        "[" + host + "/f]",
-        "[--file=" + host + "/f]",
-        "[" + substituted + "]",
-        "[" + std::to_string(host.size() + 2) + "]",
-    };
-    for (std::size_t i = 0; i < std::size(kPrintForms); ++i) {
-      SCOPED_TRACE(d.name + " | " + kPrintForms[i]);
-      const BatchLine parsed = ParseBatchLine(
-          ProgramLine(Expand(kPrintForms[i], directory), "/t"),
-          {directory, host, "/t"});
-      ASSERT_EQ(parsed.error, "");
-      const std::string command =
-          "cd '" + work + "' || exit; " + parsed.shell_command;
-      FILE* shell = popen(command.c_str(), "r");
-      ASSERT_NE(shell, nullptr);
-      std::string output;
-      char buffer[256];
-      for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, shell));) {
-        output.append(buffer, got);
-      }
-      pclose(shell);
-      EXPECT_EQ(output, expected[i]);
-      EXPECT_TRUE(fs::is_empty(work));
-    }
-  }
-  fs::remove_all(work);
 }
 
 TEST(ParseBatchLine, OnlyTheExactTrailingPairIsTheProcessors) {

@@ -1,4 +1,4 @@
-#include "system/console_model.h"
+#include "core/console_model.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "system/console_model.h"
+#include "core/console_model.h"
 
 namespace {
 

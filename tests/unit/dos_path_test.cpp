@@ -1,4 +1,4 @@
-#include "system/dos_path.h"
+#include "core/dos_path.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 // The shown reading of a list line: UTF-8 lines as code page 437 text, every
 // other line byte by byte as before.
-#include "system/encoding.h"
+#include "core/encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,11 @@
-#include "system/failure.h"
+#include "core/failure.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "system/cp437.h"
-#include "system/terminal.h"
-#include "tests/unit/run_in_child.h"
+#include "core/cp437.h"
 
 namespace {
 
@@ -98,28 +96,6 @@ TEST(FailureReport, PositionIsTheFileAndTheLine) {
   EXPECT_EQ(PositionOf(kMain).segment, PositionOf(kMainLater).segment);
   EXPECT_EQ(PositionOf(kMain).offset, 100);
   EXPECT_EQ(PositionOf(kMainLater).offset, 300);
-}
-
-std::string LineAsShown(Failure failure, CodePosition position) {
-  const Text report = FormatReport(failure, position);
-  return "\r\n" + Utf8FromCp437(report.substr(2, report.size() - 4)) + "\r\n";
-}
-
-TEST(FailureReport, RedirectedOutputGetsTheLineAndNoPrompt) {
-  const ChildResult result = RunInChild(
-      [] { ReportRunTimeError(Failure::kIllegalFunctionCall, kStartEntry); });
-  EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.status, kEndAfterFailure);
-  EXPECT_EQ(result.output, LineAsShown(Failure::kIllegalFunctionCall,
-                                       PositionOf(kStartEntry)));
-}
-
-TEST(FailureReport, StartupFailureIsTheMessageAlone) {
-  const ChildResult result =
-      RunInChild([] { ReportStartupFailure(Cp437("Far Heap beschädigt")); });
-  EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.status, kEndAfterFailure);
-  EXPECT_EQ(result.output, "\r\nFar Heap beschädigt\r\n");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "system/key_decoder.h"
+#include "core/key_decoder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "system/key_decoder.h"
+#include "core/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "system/cp437.h"
+#include "core/cp437.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "system/screen_diff.h"
+#include "core/screen_diff.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "system/console_model.h"
-#include "system/cp437.h"
+#include "core/console_model.h"
+#include "core/cp437.h"
 
 namespace {
 

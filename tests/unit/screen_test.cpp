@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/console.h"
+#include "core/cp437.h"
 #include "screen/frame.h"
 #include "screen/number_display.h"
 #include "screen/status_line.h"
-#include "system/console.h"
-#include "system/cp437.h"
 #include "tests/golden_screen.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "system/file_errors_windows.h"
+#include "platform/windows/file_errors_windows.h"
 
 #include <gtest/gtest.h>
 

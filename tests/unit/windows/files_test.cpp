@@ -1,6 +1,6 @@
 // The file layer against Wine's file system: the batch file written over a
 // longer old one, a list file read back, names with umlauts, deletion.
-#include "system/files.h"
+#include "platform/files.h"
 
 #include <filesystem>
 #include <fstream>

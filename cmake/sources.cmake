@@ -1,0 +1,116 @@
+# The sources of each layer, listed by hand so that a new file is a
+# decision (see the README's map of the folders):
+#   core/               platform-free, no OS header; built and tested in both builds
+#   platform/           the seam: the headers the core and control/ call, and
+#                       what both platforms share above their primitives
+#   platform/posix/     the POSIX platform; only its own OS headers
+#   platform/windows/   the Windows platform; only its own OS headers
+#   screen/, control/   the screen procedures and the presentation control
+
+set(core_sources
+  core/batch_line.cpp
+  core/cmd_escaping.cpp
+  core/command_line.cpp
+  core/console.cpp
+  core/console_keys.cpp
+  core/console_model.cpp
+  core/cp437.cpp
+  core/dos_path.cpp
+  core/encoding.cpp
+  core/failure.cpp
+  core/key_decoder.cpp
+  core/line_reader.cpp
+  core/screen_diff.cpp
+  core/text.cpp
+  core/wide_text.cpp
+  core/working_directory.cpp
+)
+
+set(seam_sources
+  platform/environment.cpp
+  platform/failure_report.cpp
+  platform/key_wait.cpp
+)
+
+set(posix_sources
+  platform/posix/command_text_posix.cpp
+  platform/posix/directory_posix.cpp
+  platform/posix/files_posix.cpp
+  platform/posix/process_posix.cpp
+  platform/posix/standard_descriptors_posix.cpp
+  platform/posix/terminal_posix.cpp
+  platform/posix/terminfo_posix.cpp
+)
+
+set(windows_sources
+  platform/windows/command_text_windows.cpp
+  platform/windows/directory_windows.cpp
+  platform/windows/file_errors_windows.cpp
+  platform/windows/files_windows.cpp
+  platform/windows/process_windows.cpp
+  platform/windows/terminal_windows.cpp
+)
+
+set(screen_sources
+  screen/frame.cpp
+  screen/number_display.cpp
+  screen/status_line.cpp
+)
+
+set(control_sources
+  control/key_dispatch.cpp
+  control/list_file.cpp
+  control/start_entry.cpp
+)
+
+# Unit tests: tests/unit/ runs in both builds (under Wine for Windows),
+# tests/unit/posix/ and tests/unit/windows/ only in their platform's.
+set(unit_test_sources
+  tests/unit/batch_line_test.cpp
+  tests/unit/cmd_escaping_test.cpp
+  tests/unit/console_keys_test.cpp
+  tests/unit/console_model_test.cpp
+  tests/unit/console_transcript_test.cpp
+  tests/unit/cp437_test.cpp
+  tests/unit/dos_path_test.cpp
+  tests/unit/encoding_test.cpp
+  tests/unit/failure_test.cpp
+  tests/unit/key_decoder_entry_test.cpp
+  tests/unit/key_decoder_test.cpp
+  tests/unit/screen_diff_test.cpp
+  tests/unit/screen_test.cpp
+  tests/unit/wide_text_test.cpp
+)
+
+set(posix_unit_test_sources
+  tests/unit/posix/batch_line_shell_test.cpp
+  tests/unit/posix/directory_test.cpp
+  tests/unit/posix/environment_test.cpp
+  tests/unit/posix/failure_report_test.cpp
+  tests/unit/posix/files_posix_test.cpp
+  tests/unit/posix/files_reading_posix_test.cpp
+  tests/unit/posix/list_file_test.cpp
+  tests/unit/posix/out_of_memory_test.cpp
+  tests/unit/posix/standard_descriptors_test.cpp
+  tests/unit/posix/start_entry_test.cpp
+  tests/unit/posix/terminfo_posix_test.cpp
+)
+
+set(windows_unit_test_sources
+  tests/unit/windows/file_errors_test.cpp
+  tests/unit/windows/files_test.cpp
+)
+
+set(e2e_test_sources
+  tests/e2e/batch_file_test.cpp
+  tests/e2e/encoding_and_keys_test.cpp
+  tests/e2e/failure_test.cpp
+  tests/e2e/hardening_test.cpp
+  tests/e2e/hostile_names_test.cpp
+  tests/e2e/real_terminal_test.cpp
+  tests/e2e/selection_test.cpp
+  tests/e2e/spine_test.cpp
+  tests/e2e/start_test.cpp
+  tests/e2e/terminal_test.cpp
+  tests/e2e/tmux_session.cpp
+)

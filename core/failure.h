@@ -1,0 +1,56 @@
+// Failure numbers, their German messages and the report that ends the
+// program when an operation fails. The messages, positions and the report's
+// bytes are pure code; the two Report functions are defined by the platform
+// layer (platform/failure_report.cpp), which writes, prompts and ends.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+
+#include "core/text.h"
+
+enum class Failure : std::uint8_t {
+  kIllegalFunctionCall = 5,
+  kOutOfMemory = 7,
+  kOutOfTextSpace = 14,
+  kDeviceTimeout = 24,
+  kDeviceFault = 25,
+  kOutOfPaper = 27,
+  kFileNotFound = 53,
+  kDeviceIoError = 57,
+  kDiskFull = 61,
+  kBadFileName = 64,
+  kTooManyFiles = 67,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,
+  kDiskNotReady = 71,
+  kMediumError = 72,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+};
+
+// The German message of |failure| in code page 437, without line end.
+Text FailureMessage(Failure failure);
+
+// Where a failing operation was called: a number for the source file and
+// the line, shown as XXXX:XXXX.
+struct CodePosition {
+  std::uint16_t segment = 0;
+  std::uint16_t offset = 0;
+};
+CodePosition PositionOf(const std::source_location& at);
+
+// The report's bytes: CR LF, the message, " in Modul FO_LOTS  an Adresse ",
+// the position, CR LF.
+Text FormatReport(Failure failure, CodePosition position);
+
+// Writes the report of |failure| at |at| from the cursor's place, closes all
+// files, prompts for a key when standard input and output are both the
+// console, restores the terminal and ends with kEndAfterFailure.
+[[noreturn]] void ReportRunTimeError(
+    Failure failure, CallSite at = CallSite::current());
+
+// CR LF, |message|, CR LF; files closed; ends with kEndAfterFailure. No
+// position, no prompt.
+[[noreturn]] void ReportStartupFailure(std::string_view message);

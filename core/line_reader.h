@@ -1,0 +1,47 @@
+// The byte rules of the list file, apart from where the bytes come from:
+// lines ended by CR (with one LF behind it), LF inside a line kept, zero
+// bytes dropped, the file ended by its physical end or its first Ctrl-Z.
+// A UTF-8 byte order mark at the very start belongs to no line.
+// Pure code; the platform's file layer supplies the bytes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "core/text.h"
+
+// Fills |buffer| with up to |size| bytes of the file and returns how many;
+// 0 at the physical end. Reports its own failures.
+using ByteSource = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+class LineReader {
+ public:
+  explicit LineReader(ByteSource source) : source_(std::move(source)) {}
+
+  // True when no further byte can be read: the physical end, or a Ctrl-Z
+  // next or met before. Consumes nothing.
+  bool AtEnd();
+
+  // The next line without its line end; nothing when it would hold more
+  // than kMaxTextLength bytes.
+  std::optional<Text> ReadLine();
+
+ private:
+  static constexpr std::size_t kBufferSize = 4096;
+
+  // The next byte without taking it; nothing at the end of the file.
+  std::optional<char> Peek();
+  // Reads the first bytes and steps over a byte order mark among them.
+  void SkipByteOrderMark();
+
+  ByteSource source_;
+  std::array<char, kBufferSize> buffer_{};
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+  bool started_ = false;       // the first bytes have been looked at
+  bool source_ended_ = false;  // the source has reported the physical end
+};

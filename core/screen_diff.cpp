@@ -1,0 +1,296 @@
+#include "core/screen_diff.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/cp437.h"
+
+namespace {
+
+constexpr std::string_view kCsi = "\x1b[";
+
+// SGR colour offsets of the PC colours 0 to 7: the PC counts blue, green,
+// red as bits 0, 1, 2, the terminal red, green, blue.
+constexpr int kSgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kBlinkBit = 0x80;
+
+int SgrForeground(int attribute) {
+  const int colour = attribute & 0x0F;
+  return (colour >= 8 ? 90 : 30) + kSgrColour[colour & 7];
+}
+
+int SgrBackground(int attribute) { return 40 + kSgrColour[(attribute >> 4) & 7]; }
+
+std::string Sequence(std::string_view parameters, char final_byte) {
+  std::string sequence(kCsi);
+  sequence += parameters;
+  sequence += final_byte;
+  return sequence;
+}
+
+// A relative move of |count| cells; a count of 1 goes without its number.
+std::string RelativeMove(int count, char final_byte) {
+  return Sequence(count == 1 ? "" : std::to_string(count), final_byte);
+}
+
+std::string AttributeChange(int from, int to) {
+  std::string full = "0;" + std::to_string(SgrForeground(to)) + ';' +
+                     std::to_string(SgrBackground(to));
+  if (to & kBlinkBit) full += ";5";
+  if (from < 0) return Sequence(full, 'm');
+  std::string parts;
+  const auto add = [&parts](int code) {
+    if (!parts.empty()) parts += ';';
+    parts += std::to_string(code);
+  };
+  if ((from & 0x0F) != (to & 0x0F)) add(SgrForeground(to));
+  if ((from & 0x70) != (to & 0x70)) add(SgrBackground(to));
+  if ((from & kBlinkBit) != (to & kBlinkBit)) add(to & kBlinkBit ? 5 : 25);
+  return Sequence(parts.size() < full.size() ? parts : full, 'm');
+}
+
+void SetAttribute(ShownScreen& shown, int attribute, std::string& out) {
+  if (shown.attribute == attribute) return;
+  out += AttributeChange(shown.attribute, attribute);
+  shown.attribute = attribute;
+}
+
+std::string Glyph(unsigned char character) {
+  std::string glyph;
+  AppendUtf8(glyph, GlyphOf(character));
+  return glyph;
+}
+
+std::string AbsoluteMove(int row, int column) {
+  if (row == 1 && column == 1) return Sequence("", 'H');
+  if (column == 1) return Sequence(std::to_string(row), 'H');
+  return Sequence(std::to_string(row) + ';' + std::to_string(column), 'H');
+}
+
+// Writing the cells between the cursor and |column| again costs their
+// glyphs; possible when the terminal surely shows them in the current
+// colours. Empty when not possible.
+std::string Rewrite(const ConsoleModel& model, const ShownScreen& shown,
+                    int column) {
+  std::string glyphs;
+  for (int c = shown.cursor_column; c < column; ++c) {
+    const int i = CellIndex(shown.cursor_row, c);
+    const Cell& cell = model.cells[i];
+    if (shown.stale[i] || shown.cells[i] != cell ||
+        cell.attribute != shown.attribute) {
+      return {};
+    }
+    glyphs += Glyph(cell.character);
+  }
+  return glyphs;
+}
+
+// The shortest bytes that bring the cursor from where the terminal has it
+// to |row|, |column|. Besides the escape sequences, the one-byte moves count:
+// CR to column 1, BS one column left, and LF one row down where the terminal
+// does not add a CR to it. Targets lie within 25 rows, so LF never scrolls.
+std::string CursorMove(const ConsoleModel& model, const ShownScreen& shown,
+                       int row, int column) {
+  std::string best = AbsoluteMove(row, column);
+  if (shown.cursor_row == 0 || shown.cursor_column == 0) return best;
+  const auto consider = [&best](const std::string& candidate) {
+    if (candidate.size() < best.size()) best = candidate;
+  };
+  const int rows = row - shown.cursor_row;
+  const int columns = column - shown.cursor_column;
+
+  std::vector<std::string> verticals;
+  if (rows > 0) verticals.push_back(RelativeMove(rows, 'B'));
+  if (rows < 0) verticals.push_back(RelativeMove(-rows, 'A'));
+  if (rows > 0 && shown.bare_line_feed) {
+    verticals.emplace_back(static_cast<std::size_t>(rows), '\n');
+  }
+  if (rows == 0) verticals.emplace_back();
+
+  std::vector<std::string> horizontals;
+  if (columns == 0) horizontals.emplace_back();
+  if (columns > 0) horizontals.push_back(RelativeMove(columns, 'C'));
+  if (columns < 0) {
+    horizontals.push_back(RelativeMove(-columns, 'D'));
+    horizontals.emplace_back(static_cast<std::size_t>(-columns), '\b');
+  }
+  if (columns != 0) {
+    horizontals.push_back(
+        Sequence(column == 1 ? "" : std::to_string(column), 'G'));
+    if (column == 1) horizontals.emplace_back("\r");
+  }
+  for (const std::string& vertical : verticals) {
+    for (const std::string& horizontal : horizontals) {
+      consider(vertical + horizontal);
+    }
+  }
+  if (rows == 0 && columns > 0) {
+    const std::string glyphs = Rewrite(model, shown, column);
+    if (!glyphs.empty()) consider(glyphs);
+  }
+  return best;
+}
+
+void MoveCursor(const ConsoleModel& model, ShownScreen& shown, int row,
+                int column, std::string& out) {
+  if (shown.cursor_row == row && shown.cursor_column == column) return;
+  out += CursorMove(model, shown, row, column);
+  shown.cursor_row = row;
+  shown.cursor_column = column;
+}
+
+void ClearTerminal(const ConsoleModel& model, ShownScreen& shown,
+                   std::string& out) {
+  const int attribute = CurrentAttribute(model);
+  SetAttribute(shown, attribute, out);
+  // Clears a larger terminal whole, beyond the model's 80 by 25.
+  out += "\x1b[H\x1b[2J";
+  shown.cells.fill(Cell{' ', static_cast<std::uint8_t>(attribute)});
+  // The clear touched every cell of the model: all of them are written.
+  if (shown.erase_fills_background) {
+    shown.stale.reset();
+  } else {
+    shown.stale.set();
+  }
+  shown.known = true;
+  shown.cursor_row = 1;
+  shown.cursor_column = 1;
+}
+
+// Scrolls rows 1 to 24 of the terminal as the model scrolled them. The new
+// rows take the colours set at the time, which the model's new rows most
+// likely have too.
+void ScrollTerminal(const ConsoleModel& model, ShownScreen& shown, int scrolls,
+                    std::string& out) {
+  const int count = std::min(scrolls, kLastScrollingRow);
+  const int attribute = CurrentAttribute(model);
+  SetAttribute(shown, attribute, out);
+  out += "\x1b[1;" + std::to_string(kLastScrollingRow) + 'r';
+  out += AbsoluteMove(kLastScrollingRow, 1);
+  out.append(static_cast<std::size_t>(count), '\n');
+  out += "\x1b[r";  // also homes the cursor
+  shown.cursor_row = 1;
+  shown.cursor_column = 1;
+  // The model touched the new rows: where the terminal filled them in its
+  // own background, they are written.
+  ScrollShown(shown, count, attribute, !shown.erase_fills_background);
+}
+
+bool MustWrite(const ConsoleModel& model, const ShownScreen& shown, int i) {
+  if (!shown.known) return true;
+  return model.touched[i] &&
+         (shown.stale[i] || shown.cells[i] != model.cells[i]);
+}
+
+void WriteCells(const ConsoleModel& model, ShownScreen& shown,
+                std::string& out) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const int i = CellIndex(row, column);
+      if (!MustWrite(model, shown, i)) continue;
+      const Cell& cell = model.cells[i];
+      MoveCursor(model, shown, row, column, out);
+      SetAttribute(shown, cell.attribute, out);
+      out += Glyph(cell.character);
+      shown.cells[i] = cell;
+      shown.stale.reset(i);
+      // After the last column the cursor waits for a wrap, or has moved
+      // on in a wider terminal: where it is counts as unknown.
+      shown.cursor_column = column < kScreenColumns ? column + 1 : 0;
+      if (shown.cursor_column == 0) shown.cursor_row = 0;
+    }
+  }
+}
+
+}  // namespace
+
+void RenderDifference(ConsoleModel& model, ShownScreen& shown,
+                      bool place_cursor, std::string& out) {
+  if (model.cleared) {
+    ClearTerminal(model, shown, out);
+  } else if (shown.known && model.scrolls > 0) {
+    ScrollTerminal(model, shown, model.scrolls, out);
+  }
+  out.append(static_cast<std::size_t>(model.bells), '\a');
+  WriteCells(model, shown, out);
+  shown.known = true;
+  if (place_cursor) {
+    MoveCursor(model, shown, model.row,
+               std::min(model.column, kScreenColumns), out);
+  }
+  model.touched.reset();
+  model.cleared = false;
+  model.scrolls = 0;
+  model.bells = 0;
+}
+
+void ForgetShown(ShownScreen& shown) {
+  shown.known = false;
+  shown.cursor_row = 0;
+  shown.cursor_column = 0;
+  shown.attribute = -1;
+}
+
+void RenderSizeNotice(int columns, int rows, ShownScreen& shown,
+                      std::string& out) {
+  // Code page 437, like every text of the program.
+  const std::string notice = "Fenster zu klein: " +
+                             std::to_string(kScreenColumns) + 'x' +
+                             std::to_string(kScreenRows) +
+                             " Zeichen n\x94tig, jetzt " +
+                             std::to_string(columns) + 'x' +
+                             std::to_string(rows);
+  out += "\x1b[0m\x1b[H\x1b[2J";
+  const std::size_t fits =
+      static_cast<std::size_t>(std::max(columns, 1));
+  for (std::size_t i = 0; i < notice.size() && i < fits; ++i) {
+    out += Glyph(static_cast<unsigned char>(notice[i]));
+  }
+  ForgetShown(shown);
+}
+
+void RenderClipped(const ConsoleModel& model, int columns, int rows,
+                   bool place_cursor, ShownScreen& shown, std::string& out) {
+  const int last_row = std::clamp(rows, 1, kScreenRows);
+  const int last_column = std::clamp(columns, 1, kScreenColumns);
+  shown.attribute = -1;
+  out += "\x1b[0m\x1b[H\x1b[2J";
+  for (int row = 1; row <= last_row; ++row) {
+    out += AbsoluteMove(row, 1);
+    for (int column = 1; column <= last_column; ++column) {
+      const Cell& cell = CellAt(model, row, column);
+      SetAttribute(shown, cell.attribute, out);
+      out += Glyph(cell.character);
+    }
+  }
+  if (place_cursor) {
+    out += AbsoluteMove(std::min(model.row, last_row),
+                        std::min(model.column, last_column));
+  }
+  ForgetShown(shown);
+}
+
+void MarkShownStale(ShownScreen& shown) {
+  shown.stale.set();
+  shown.known = true;
+  shown.cursor_row = 0;
+  shown.cursor_column = 0;
+  shown.attribute = -1;
+}
+
+void ScrollShown(ShownScreen& shown, int count, int attribute,
+                 bool new_rows_stale) {
+  const int moved = (kLastScrollingRow - count) * kScreenColumns;
+  const int shift = count * kScreenColumns;
+  std::copy(shown.cells.begin() + shift, shown.cells.begin() + shift + moved,
+            shown.cells.begin());
+  std::fill(shown.cells.begin() + moved,
+            shown.cells.begin() + kLastScrollingRow * kScreenColumns,
+            Cell{' ', static_cast<std::uint8_t>(attribute)});
+  for (int i = 0; i < kLastScrollingRow * kScreenColumns; ++i) {
+    shown.stale[i] = i < moved ? shown.stale[i + shift] : new_rows_stale;
+  }
+}

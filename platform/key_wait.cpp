@@ -1,0 +1,11 @@
+// The key wait of every platform: the platform layer polls and yields.
+#include "platform/terminal.h"
+
+Text WaitForKey() {
+  for (;;) {
+    Text key = ReadKey();
+    // A key in hand: the release that follows would wait for the next one.
+    if (!key.empty()) return key;
+    ReleaseTimeSlice();
+  }
+}

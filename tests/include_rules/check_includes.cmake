@@ -1,0 +1,95 @@
+# Reads the #include lines of the production sources under ROOT and fails
+# on an edge that the layers forbid:
+#   core/              only core/; no OS header
+#   platform/          (the seam) core/ and platform/; no OS header
+#   platform/posix/    core/, platform/ and itself; no Windows header
+#   platform/windows/  core/, platform/ and itself; no POSIX header
+#   screen/            itself and core/console.h, core/text.h, core/cp437.h
+#   control/           itself, screen/, core/ and platform/, no platform folder
+# An OS header is any <...> include that is not a C++ standard header (those
+# have neither a dot nor a slash in their name).
+#
+#   cmake -DROOT=<source dir> -P tests/include_rules/check_includes.cmake
+cmake_minimum_required(VERSION 3.20)
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT names no source tree")
+endif()
+
+set(windows_header "^(windows|win[a-z0-9]*|[a-z]*api[a-z0-9]*|tlhelp32|psapi|io|direct|conio|process)\\.h$")
+
+# The layer of a path relative to ROOT, or "" outside the production code.
+function(layer_of path result)
+  if(path MATCHES "^platform/posix/")
+    set(layer posix)
+  elseif(path MATCHES "^platform/windows/")
+    set(layer windows)
+  elseif(path MATCHES "^platform/[^/]+$")
+    set(layer seam)
+  elseif(path MATCHES "^(core|screen|control)/[^/]+$")
+    set(layer ${CMAKE_MATCH_1})
+  else()
+    set(layer "")
+  endif()
+  set(${result} ${layer} PARENT_SCOPE)
+endfunction()
+
+set(allowed_core core)
+set(allowed_seam core seam)
+set(allowed_posix core seam posix)
+set(allowed_windows core seam windows)
+set(allowed_screen screen)
+set(allowed_control control screen core seam)
+set(screen_may_include core/console.h core/text.h core/cp437.h)
+
+file(GLOB_RECURSE sources RELATIVE ${ROOT}
+  ${ROOT}/core/* ${ROOT}/platform/* ${ROOT}/screen/* ${ROOT}/control/*)
+set(violations "")
+set(checked 0)
+foreach(source IN LISTS sources)
+  if(NOT source MATCHES "\\.(h|cpp)$")
+    continue()
+  endif()
+  layer_of(${source} from)
+  if(NOT from)
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(target ${CMAKE_MATCH_1})
+      layer_of(${target} to)
+      if(from STREQUAL "screen" AND target IN_LIST screen_may_include)
+        continue()
+      endif()
+      if(NOT to OR NOT to IN_LIST allowed_${from})
+        string(APPEND violations "  ${source} (${from}) includes \"${target}\"\n")
+      endif()
+    elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      set(header ${CMAKE_MATCH_1})
+      if(NOT header MATCHES "[./]")
+        continue()  # a C++ standard header
+      endif()
+      string(TOLOWER ${header} lower)
+      if(from STREQUAL "windows")
+        if(NOT lower MATCHES "${windows_header}")
+          string(APPEND violations "  ${source} (windows) includes <${header}>, not a Windows header\n")
+        endif()
+      elseif(from STREQUAL "posix")
+        if(lower MATCHES "${windows_header}")
+          string(APPEND violations "  ${source} (posix) includes <${header}>, a Windows header\n")
+        endif()
+      else()
+        string(APPEND violations "  ${source} (${from}) includes the OS header <${header}>\n")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no sources found under ${ROOT}")
+endif()
+if(violations)
+  message(FATAL_ERROR "includes that cross the layers:\n${violations}")
+endif()
+message(STATUS "${checked} files: every include within the layers")

@@ -1,0 +1,2 @@
+// The core names no OS header.
+#include <unistd.h>

@@ -1,0 +1,2 @@
+// The seam names no OS header.
+#include <termios.h>

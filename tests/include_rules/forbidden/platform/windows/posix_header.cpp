@@ -1,0 +1,2 @@
+// The Windows platform includes no POSIX header.
+#include <sys/stat.h>

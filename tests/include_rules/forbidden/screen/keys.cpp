@@ -1,0 +1,2 @@
+// screen/ sees the console, texts and the code page of the core only.
+#include "core/key_decoder.h"

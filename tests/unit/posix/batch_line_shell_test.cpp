@@ -1,0 +1,65 @@
+// The command processor's shell commands given to /bin/sh itself.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "core/batch_line.h"
+#include "tests/unit/batch_line_cases.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What /bin/sh makes of the commands: the path as one argument, exact, and
+// nothing else run.
+TEST(ParseBatchLine, TheShellSeesThePathAsOneArgument) {
+  std::string work = (fs::temp_directory_path() / "batch_line_XXXXXX").string();
+  ASSERT_NE(mkdtemp(work.data()), nullptr);
+  const char* const kPrintForms[] = {
+      R"(printf '[%s]' %PWD%\f)", R"(printf '[%s]' "%PWD%\f")",
+      R"(printf '[%s]' '%PWD%\f')", R"(printf '[%s]' --file=%PWD%\f)",
+      R"-(printf '[%s]' "$(printf %s "%PWD%")")-",
+      R"(printf '[%s]' $(printf %s %PWD%\f | wc -c))",
+  };
+  for (const DirectoryCase& d : DirectoryCases()) {
+    const std::string host = "/r/" + d.name;
+    const std::string directory = DosDirectory(host);
+    // A command substitution drops trailing line ends, as ever.
+    std::string substituted = host;
+    while (substituted.ends_with('\n')) substituted.pop_back();
+    const std::string expected[] = {
+        "[" + host + "/f]",
+        "[" + host + "/f]",
+        "[" + host + "/f]",
+        "[--file=" + host + "/f]",
+        "[" + substituted + "]",
+        "[" + std::to_string(host.size() + 2) + "]",
+    };
+    for (std::size_t i = 0; i < std::size(kPrintForms); ++i) {
+      SCOPED_TRACE(d.name + " | " + kPrintForms[i]);
+      const BatchLine parsed = ParseBatchLine(
+          ProgramLine(Expand(kPrintForms[i], directory), "/t"),
+          {directory, host, "/t"});
+      ASSERT_EQ(parsed.error, "");
+      const std::string command =
+          "cd '" + work + "' || exit; " + parsed.shell_command;
+      FILE* shell = popen(command.c_str(), "r");
+      ASSERT_NE(shell, nullptr);
+      std::string output;
+      char buffer[256];
+      for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, shell));) {
+        output.append(buffer, got);
+      }
+      pclose(shell);
+      EXPECT_EQ(output, expected[i]);
+      EXPECT_TRUE(fs::is_empty(work));
+    }
+  }
+  fs::remove_all(work);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#include "core/wide_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WideText, Cp437BytesAndWideCharactersBothWays) {
+  const Text bytes = "C:\\Vortr\x84ge\\Gr\x81\xe1" "e";
+  const std::wstring wide = L"C:\\Vorträge\\Grüße";
+  EXPECT_EQ(WideFromCp437(bytes), wide);
+  EXPECT_EQ(Cp437FromWide(wide), bytes);
+}
+
+TEST(WideText, ControlBytesStayControlCharacters) {
+  EXPECT_EQ(WideFromCp437("a\x01" "b"), L"a\x01" L"b");
+}
+
+TEST(WideText, CharacterMissingFromTheCodePageGivesNothing) {
+  EXPECT_EQ(Cp437FromWide(L"Caf\u00e9 \u20ac"), std::nullopt);
+  // A glyph that code page 437 shows for a control byte names no file.
+  EXPECT_EQ(Cp437FromWide(L"\u263a"), std::nullopt);
+}
+
+}  // namespace
