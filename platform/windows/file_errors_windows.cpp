@@ -2,14 +2,7 @@
 
 namespace {
 
-struct ErrorRow {
-  std::uint32_t error;
-  Failure open_for_reading;
-  Failure open_for_writing;
-  Failure transfer;  // reading, writing, closing
-  Failure delete_file;
-};
-
+// Short names: the full enumerators would hide the columns of the table.
 constexpr Failure k25 = Failure::kDeviceFault;
 constexpr Failure k53 = Failure::kFileNotFound;
 constexpr Failure k57 = Failure::kDeviceIoError;
@@ -24,7 +17,7 @@ constexpr Failure k75 = Failure::kPathFileAccessError;
 constexpr Failure k76 = Failure::kPathNotFound;
 
 // The Win32 codes by number, so that no header of Windows is needed here.
-constexpr ErrorRow kErrorFailures[] = {
+constexpr FileErrorRow kRows[] = {
     //                                   reading writing transfer delete
     {2,    /* FILE_NOT_FOUND */            k53,    k53,    k75,    k53},
     {3,    /* PATH_NOT_FOUND */            k76,    k76,    k75,    k53},
@@ -55,27 +48,10 @@ constexpr ErrorRow kErrorFailures[] = {
     {1920, /* CANT_ACCESS_FILE */          k75,    k75,    k75,    k75},
     {1921, /* CANT_RESOLVE_FILENAME */     k75,    k75,    k75,    k75},
 };
-constexpr ErrorRow kOtherErrors = {0, k53, k67, k75, k53};
+constexpr FileErrorTable kTable = {kRows, /*others=*/{0, k53, k67, k75, k53}};
 
 }  // namespace
 
-Failure FileFailureOf(std::uint32_t error, FileOperation operation) {
-  ErrorRow row = kOtherErrors;
-  for (const ErrorRow& candidate : kErrorFailures) {
-    if (candidate.error == error) {
-      row = candidate;
-      break;
-    }
-  }
-  switch (operation) {
-    case FileOperation::kOpenForReading:
-      return row.open_for_reading;
-    case FileOperation::kOpenForWriting:
-      return row.open_for_writing;
-    case FileOperation::kTransfer:
-      return row.transfer;
-    case FileOperation::kDelete:
-      return row.delete_file;
-  }
-  return row.transfer;
+Failure FileFailureOfWin32Error(std::uint32_t error, FileOperation operation) {
+  return FailureOfFileError(kTable, error, operation);
 }

@@ -1,3 +1,4 @@
+// The Windows table needs no Windows header, so it is tested in both builds.
 #include "platform/windows/file_errors_windows.h"
 
 #include <gtest/gtest.h>
@@ -15,34 +16,34 @@ struct Case {
   Failure expected;
 };
 
-TEST(FileFailureOf, TableOfErrors) {
+TEST(FileFailureOfWin32Error, TableOfErrors) {
   const Case kCases[] = {
-      {2, kRead, Failure::kFileNotFound},       // file not found
-      {3, kRead, Failure::kPathNotFound},       // path not found
+      {2, kRead, Failure::kFileNotFound},  // file not found
+      {3, kRead, Failure::kPathNotFound},  // path not found
       {3, kWrite, Failure::kPathNotFound},
       {3, kDelete, Failure::kFileNotFound},
       {5, kRead, Failure::kPathFileAccessError},  // access denied
       {5, kWrite, Failure::kPathFileAccessError},
       {5, kDelete, Failure::kPathFileAccessError},
-      {32, kRead, Failure::kPermissionDenied},  // sharing violation
+      {32, kRead, Failure::kPermissionDenied},      // sharing violation
       {33, kTransfer, Failure::kPermissionDenied},  // lock violation
-      {123, kWrite, Failure::kBadFileName},     // invalid name
-      {4, kWrite, Failure::kTooManyFiles},      // too many open files
+      {123, kWrite, Failure::kBadFileName},         // invalid name
+      {4, kWrite, Failure::kTooManyFiles},          // too many open files
       {4, kRead, Failure::kFileNotFound},
-      {112, kTransfer, Failure::kDiskFull},     // disk full
+      {112, kTransfer, Failure::kDiskFull},  // disk full
       {39, kTransfer, Failure::kDiskFull},
-      {21, kWrite, Failure::kDiskNotReady},     // not ready
-      {19, kWrite, Failure::kPermissionDenied}, // write protect
-      {82, kWrite, Failure::kTooManyFiles},     // directory full
-      {31, kTransfer, Failure::kDeviceIoError}, // general failure
-      {29, kTransfer, Failure::kDeviceFault},   // write fault
-      {1234, kRead, Failure::kFileNotFound},    // anything else
+      {21, kWrite, Failure::kDiskNotReady},      // not ready
+      {19, kWrite, Failure::kPermissionDenied},  // write protect
+      {82, kWrite, Failure::kTooManyFiles},      // directory full
+      {31, kTransfer, Failure::kDeviceIoError},  // general failure
+      {29, kTransfer, Failure::kDeviceFault},    // write fault
+      {1234, kRead, Failure::kFileNotFound},     // anything else
       {1234, kWrite, Failure::kTooManyFiles},
       {1234, kTransfer, Failure::kPathFileAccessError},
       {1234, kDelete, Failure::kFileNotFound},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(FileFailureOf(c.error, c.operation), c.expected)
+    EXPECT_EQ(FileFailureOfWin32Error(c.error, c.operation), c.expected)
         << "error " << c.error << ", operation "
         << static_cast<int>(c.operation);
   }
