@@ -27,6 +27,14 @@ struct FileErrorRow {
   Failure delete_file;
 };
 
+// A row written with the failure numbers themselves, as a table reads best:
+// Row(ENOENT, 53, 53, 75, 53). A number that is no failure does not compile.
+consteval FileErrorRow Row(std::int64_t error, int reading, int writing,
+                           int transfer, int deleting) {
+  return {error, FailureNumbered(reading), FailureNumbered(writing),
+          FailureNumbered(transfer), FailureNumbered(deleting)};
+}
+
 // A platform's table: its rows, and the row of every code they do not name.
 struct FileErrorTable {
   std::span<const FileErrorRow> rows;

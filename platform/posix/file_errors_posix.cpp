@@ -9,55 +9,42 @@
 
 namespace {
 
-// Short names: the full enumerators would hide the columns of the table.
-constexpr Failure k53 = Failure::kFileNotFound;
-constexpr Failure k57 = Failure::kDeviceIoError;
-constexpr Failure k61 = Failure::kDiskFull;
-constexpr Failure k64 = Failure::kBadFileName;
-constexpr Failure k67 = Failure::kTooManyFiles;
-constexpr Failure k68 = Failure::kDeviceUnavailable;
-constexpr Failure k70 = Failure::kPermissionDenied;
-constexpr Failure k71 = Failure::kDiskNotReady;
-constexpr Failure k72 = Failure::kMediumError;
-constexpr Failure k75 = Failure::kPathFileAccessError;
-constexpr Failure k76 = Failure::kPathNotFound;
-
 // ENOENT and ENOSPC on opening depend on the place too; see
 // FileFailureOfOpening.
 constexpr FileErrorRow kRows[] = {
-    //               reading writing transfer delete
-    {ENOENT,           k53,    k53,    k75,    k53},
-    {ENOTDIR,          k76,    k76,    k75,    k53},
-    {EACCES,           k75,    k75,    k75,    k75},
-    {EPERM,            k75,    k75,    k75,    k75},
-    {EISDIR,           k75,    k75,    k75,    k75},
+    //  errno          read  write  move   delete
+    Row(ENOENT,          53,    53,   75,      53),
+    Row(ENOTDIR,         76,    76,   75,      53),
+    Row(EACCES,          75,    75,   75,      75),
+    Row(EPERM,           75,    75,   75,      75),
+    Row(EISDIR,          75,    75,   75,      75),
     // O_NOFOLLOW met a symbolic link in the batch file's place.
-    {ELOOP,            k53,    k75,    k75,    k53},
-    {EROFS,            k70,    k70,    k70,    k70},
+    Row(ELOOP,           53,    75,   75,      53),
+    Row(EROFS,           70,    70,   70,      70),
     // Locks and files in use.
-    {ETXTBSY,          k70,    k70,    k70,    k70},
-    {EBUSY,            k70,    k70,    k70,    k70},
-    {EAGAIN,           k70,    k70,    k70,    k70},
+    Row(ETXTBSY,         70,    70,   70,      70),
+    Row(EBUSY,           70,    70,   70,      70),
+    Row(EAGAIN,          70,    70,   70,      70),
 #if EWOULDBLOCK != EAGAIN
-    {EWOULDBLOCK,      k70,    k70,    k70,    k70},
+    Row(EWOULDBLOCK,     70,    70,   70,      70),
 #endif
-    {ENOSPC,           k61,    k61,    k61,    k61},
-    {EDQUOT,           k61,    k61,    k61,    k61},
-    {EFBIG,            k61,    k61,    k61,    k61},
-    {ENAMETOOLONG,     k53,    k64,    k75,    k53},
-    {EMFILE,           k53,    k67,    k75,    k53},
-    {ENFILE,           k53,    k67,    k75,    k53},
-    {EIO,              k57,    k57,    k57,    k57},
-    {ENXIO,            k68,    k68,    k68,    k68},
-    {ENODEV,           k68,    k68,    k68,    k68},
+    Row(ENOSPC,          61,    61,   61,      61),
+    Row(EDQUOT,          61,    61,   61,      61),
+    Row(EFBIG,           61,    61,   61,      61),
+    Row(ENAMETOOLONG,    53,    64,   75,      53),
+    Row(EMFILE,          53,    67,   75,      53),
+    Row(ENFILE,          53,    67,   75,      53),
+    Row(EIO,             57,    57,   57,      57),
+    Row(ENXIO,           68,    68,   68,      68),
+    Row(ENODEV,          68,    68,   68,      68),
 #ifdef ENOMEDIUM
-    {ENOMEDIUM,        k71,    k71,    k71,    k71},
+    Row(ENOMEDIUM,       71,    71,   71,      71),
 #endif
 #ifdef EMEDIUMTYPE
-    {EMEDIUMTYPE,      k72,    k72,    k72,    k72},
+    Row(EMEDIUMTYPE,     72,    72,   72,      72),
 #endif
 };
-constexpr FileErrorTable kTable = {kRows, /*others=*/{0, k53, k67, k75, k53}};
+constexpr FileErrorTable kTable = {kRows, /*others=*/Row(0, 53, 67, 75, 53)};
 
 // The directory part of |path| including its last '/', or "." for a name
 // in the current directory.

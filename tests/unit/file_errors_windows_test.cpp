@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/file_error_cases.h"
+
 namespace {
 
 constexpr auto kRead = FileOperation::kOpenForReading;
@@ -10,14 +12,8 @@ constexpr auto kWrite = FileOperation::kOpenForWriting;
 constexpr auto kTransfer = FileOperation::kTransfer;
 constexpr auto kDelete = FileOperation::kDelete;
 
-struct Case {
-  std::uint32_t error;
-  FileOperation operation;
-  Failure expected;
-};
-
 TEST(FileFailureOfWin32Error, TableOfErrors) {
-  const Case kCases[] = {
+  const FileErrorCase kCases[] = {
       {2, kRead, Failure::kFileNotFound},  // file not found
       {3, kRead, Failure::kPathNotFound},  // path not found
       {3, kWrite, Failure::kPathNotFound},
@@ -42,11 +38,10 @@ TEST(FileFailureOfWin32Error, TableOfErrors) {
       {1234, kTransfer, Failure::kPathFileAccessError},
       {1234, kDelete, Failure::kFileNotFound},
   };
-  for (const Case& c : kCases) {
-    EXPECT_EQ(FileFailureOfWin32Error(c.error, c.operation), c.expected)
-        << "error " << c.error << ", operation "
-        << static_cast<int>(c.operation);
-  }
+  ExpectFailures(kCases, [](std::int64_t error, FileOperation operation) {
+    return FileFailureOfWin32Error(static_cast<std::uint32_t>(error),
+                                   operation);
+  });
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/unit/file_error_cases.h"
+
 namespace {
 
 constexpr auto kRead = FileOperation::kOpenForReading;
@@ -15,14 +17,8 @@ constexpr auto kWrite = FileOperation::kOpenForWriting;
 constexpr auto kTransfer = FileOperation::kTransfer;
 constexpr auto kDelete = FileOperation::kDelete;
 
-struct Case {
-  int error;
-  FileOperation operation;
-  Failure expected;
-};
-
 TEST(FileFailureOfErrno, TableOfErrors) {
-  const Case kCases[] = {
+  const FileErrorCase kCases[] = {
       {ENOENT, kRead, Failure::kFileNotFound},
       {ENOENT, kTransfer, Failure::kPathFileAccessError},
       {ENOTDIR, kRead, Failure::kPathNotFound},
@@ -53,11 +49,9 @@ TEST(FileFailureOfErrno, TableOfErrors) {
       {EINVAL, kTransfer, Failure::kPathFileAccessError},
       {EINVAL, kDelete, Failure::kFileNotFound},
   };
-  for (const Case& c : kCases) {
-    EXPECT_EQ(FileFailureOfErrno(c.error, c.operation), c.expected)
-        << "errno " << c.error << ", operation "
-        << static_cast<int>(c.operation);
-  }
+  ExpectFailures(kCases, [](std::int64_t error, FileOperation operation) {
+    return FileFailureOfErrno(static_cast<int>(error), operation);
+  });
 }
 
 TEST(FileFailureOfOpening, MissingDirectoryOnTheWayIsPathNotFound) {
