@@ -10,6 +10,12 @@
 
 #include "core/file_errors.h"
 
+// Short names of the operations, for the tables of cases.
+inline constexpr auto kRead = FileOperation::kOpenForReading;
+inline constexpr auto kWrite = FileOperation::kOpenForWriting;
+inline constexpr auto kTransfer = FileOperation::kTransfer;
+inline constexpr auto kDelete = FileOperation::kDelete;
+
 struct FileErrorCase {
   std::int64_t error;
   FileOperation operation;

@@ -7,11 +7,6 @@
 
 namespace {
 
-constexpr auto kRead = FileOperation::kOpenForReading;
-constexpr auto kWrite = FileOperation::kOpenForWriting;
-constexpr auto kTransfer = FileOperation::kTransfer;
-constexpr auto kDelete = FileOperation::kDelete;
-
 TEST(FileFailureOfWin32Error, TableOfErrors) {
   const FileErrorCase kCases[] = {
       {2, kRead, Failure::kFileNotFound},  // file not found

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr auto kRead = FileOperation::kOpenForReading;
-constexpr auto kWrite = FileOperation::kOpenForWriting;
-constexpr auto kTransfer = FileOperation::kTransfer;
-constexpr auto kDelete = FileOperation::kDelete;
-
 TEST(FileFailureOfErrno, TableOfErrors) {
   const FileErrorCase kCases[] = {
       {ENOENT, kRead, Failure::kFileNotFound},
