@@ -18,6 +18,7 @@ set(core_sources
   core/dos_path.cpp
   core/encoding.cpp
   core/failure.cpp
+  core/file_errors.cpp
   core/key_decoder.cpp
   core/line_reader.cpp
   core/screen_diff.cpp
@@ -27,25 +28,36 @@ set(core_sources
 )
 
 set(seam_sources
+  platform/directory.cpp
   platform/environment.cpp
   platform/failure_report.cpp
+  platform/files.cpp
   platform/key_wait.cpp
 )
 
 set(posix_sources
+  platform/posix/command_processor_posix.cpp
   platform/posix/command_text_posix.cpp
   platform/posix/directory_posix.cpp
+  platform/posix/file_errors_posix.cpp
   platform/posix/files_posix.cpp
+  platform/posix/own_file_posix.cpp
   platform/posix/process_posix.cpp
   platform/posix/standard_descriptors_posix.cpp
   platform/posix/terminal_posix.cpp
   platform/posix/terminfo_posix.cpp
 )
 
+# The Windows files that need no Windows header: the POSIX unit tests
+# compile them as well, so that their tables are tested on Linux too.
+set(windows_pure_sources
+  platform/windows/file_errors_windows.cpp
+)
+
 set(windows_sources
+  ${windows_pure_sources}
   platform/windows/command_text_windows.cpp
   platform/windows/directory_windows.cpp
-  platform/windows/file_errors_windows.cpp
   platform/windows/files_windows.cpp
   platform/windows/process_windows.cpp
   platform/windows/terminal_windows.cpp
@@ -75,6 +87,7 @@ set(unit_test_sources
   tests/unit/dos_path_test.cpp
   tests/unit/encoding_test.cpp
   tests/unit/failure_test.cpp
+  tests/unit/file_errors_windows_test.cpp
   tests/unit/key_decoder_entry_test.cpp
   tests/unit/key_decoder_test.cpp
   tests/unit/screen_diff_test.cpp
@@ -83,10 +96,12 @@ set(unit_test_sources
 )
 
 set(posix_unit_test_sources
+  ${windows_pure_sources}
   tests/unit/posix/batch_line_shell_test.cpp
   tests/unit/posix/directory_test.cpp
   tests/unit/posix/environment_test.cpp
   tests/unit/posix/failure_report_test.cpp
+  tests/unit/posix/file_errors_posix_test.cpp
   tests/unit/posix/files_posix_test.cpp
   tests/unit/posix/files_reading_posix_test.cpp
   tests/unit/posix/list_file_test.cpp
@@ -97,7 +112,6 @@ set(posix_unit_test_sources
 )
 
 set(windows_unit_test_sources
-  tests/unit/windows/file_errors_test.cpp
   tests/unit/windows/files_test.cpp
 )
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/command_line.h"
+#include "platform/command_text.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -53,21 +55,18 @@ void StartPresentation(const Text& entry, int drive_number,
       ExpandPlaceholders(entry, drive_number, working_path);
 
   OpenForWriting(BatchPath());
+  const InsertedTexts inserted{DirectoryText(drive_number, working_path),
+                               Temp()};
   Text line = "@";
   AppendText(line, expansion.command);
   AppendText(line, expansion.rest);
-  AppendText(line, " >");
-  AppendText(line, Temp());
-  AppendText(line, "\\~OUT.TXT 2>");
-  AppendText(line, Temp());
-  AppendText(line, "\\~ERR.TXT");
-  WriteTextLine(line);
+  AppendText(line, RedirectionsOf(*inserted.temp));
+  WriteTextLine(BatchLineForProcessor(line, inserted));
   CloseFile();
 
   Text command_line = kInterpreterCall;
   AppendText(command_line, BatchPath());
-  RunCommandLine(command_line,
-                 {DirectoryText(drive_number, working_path), Temp()});
+  RunCommandLine(command_line, inserted);
 
   DeleteFile(BatchPath());
 }

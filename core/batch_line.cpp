@@ -96,9 +96,10 @@ struct Frame {
 // directory occurrence stands, and writes the shell command.
 class Reader {
  public:
-  Reader(std::string_view body, const ProgramTexts& texts, BatchLine& result)
-      : s_(body), texts_(texts), out_(result.shell_command),
-        error_(result.error) {
+  Reader(std::string_view body, std::string_view directory,
+         std::string_view directory_host, BatchLine& result)
+      : s_(body), directory_(directory), directory_host_(directory_host),
+        out_(result.shell_command), error_(result.error) {
     frames_.push_back({Place::kOutside});
   }
 
@@ -140,7 +141,7 @@ class Reader {
 
  private:
   bool DirectoryAt(std::size_t at) const {
-    return StartsWith(s_, at, texts_.directory);
+    return StartsWith(s_, at, directory_);
   }
 
   bool InSingleQuotes() const {
@@ -272,7 +273,7 @@ class Reader {
   }
 
   void TakeDirectory() {
-    const std::string_view host = texts_.directory_host;
+    const std::string_view host = directory_host_;
     if (comment_) {
       // A line end would end the comment; the quotes hold should a shell
       // not take it for one.
@@ -299,7 +300,7 @@ class Reader {
           break;
       }
     }
-    i_ += texts_.directory.size();
+    i_ += directory_.size();
     word_start_ = false;
     behind_quote_ = false;
     TakePathRest();
@@ -343,7 +344,8 @@ class Reader {
   }
 
   std::string_view s_;
-  const ProgramTexts& texts_;
+  std::string_view directory_;       // what replaced each %PWD%
+  std::string_view directory_host_;  // the host path it names
   std::string& out_;
   std::string& error_;
   std::size_t i_ = 0;
@@ -353,15 +355,6 @@ class Reader {
   bool comment_ = false;       // the rest of the line is a comment
   bool unfollowed_ = false;    // from here on the shell's place is unknown
 };
-
-std::string TrailingRedirections(std::string_view temp) {
-  std::string pair = " >";
-  pair += temp;
-  pair += "\\~OUT.TXT 2>";
-  pair += temp;
-  pair += "\\~ERR.TXT";
-  return pair;
-}
 
 void SetTargets(BatchLine& result, std::string_view temp) {
   result.stdout_target = HostPathOf(std::string(temp) + "\\~OUT.TXT");
@@ -400,20 +393,21 @@ std::vector<std::string_view> SplitBatchLines(std::string_view contents,
   return lines;
 }
 
-BatchLine ParseBatchLine(std::string_view line, const ProgramTexts& texts) {
+BatchLine ParseBatchLine(std::string_view line, const InsertedTexts& inserted,
+                         std::string_view directory_host) {
   BatchLine result;
   std::string_view body = line;
   if (body.starts_with('@')) {
     result.echo_off = true;
     body.remove_prefix(1);
   }
-  if (texts.temp) {
-    const std::string pair = TrailingRedirections(*texts.temp);
+  if (inserted.temp) {
+    const std::string pair = RedirectionsOf(*inserted.temp);
     if (body.ends_with(pair)) {
       body.remove_suffix(pair.size());
-      SetTargets(result, *texts.temp);
+      SetTargets(result, *inserted.temp);
     }
   }
-  Reader(body, texts, result).Run();
+  Reader(body, inserted.directory, directory_host, result).Run();
   return result;
 }

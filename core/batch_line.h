@@ -39,6 +39,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/command_line.h"
+
 struct BatchLine {
   bool echo_off = false;
   std::string shell_command;
@@ -50,14 +52,6 @@ struct BatchLine {
   std::string error;
 };
 
-// What the program itself inserted into its batch line.
-struct ProgramTexts {
-  std::string_view directory;       // what replaced each %PWD%; empty: none
-  std::string_view directory_host;  // the host path that |directory| names
-  // The TEMP value of the trailing redirections; none: no such pair.
-  std::optional<std::string_view> temp;
-};
-
 // The lines of the batch file |contents|: they end at LF, never inside an
 // occurrence of |directory|; a CR in front of the LF belongs to the line
 // end. Empty lines are left out.
@@ -65,5 +59,8 @@ std::vector<std::string_view> SplitBatchLines(std::string_view contents,
                                               std::string_view directory);
 
 // Splits the batch file line |line| (without its line end) by the rules
-// above.
-BatchLine ParseBatchLine(std::string_view line, const ProgramTexts& texts = {});
+// above, with |inserted| the texts the program put into it and
+// |directory_host| the host path that |inserted.directory| names.
+BatchLine ParseBatchLine(std::string_view line,
+                         const InsertedTexts& inserted = {},
+                         std::string_view directory_host = {});

@@ -21,16 +21,6 @@ Text Escaped(std::string_view text, bool quoted) {
   return out;
 }
 
-// The redirections that end every batch line, for the TEMP value |temp|.
-std::string Redirections(std::string_view temp) {
-  std::string tail = " >";
-  tail += temp;
-  tail += "\\~OUT.TXT 2>";
-  tail += temp;
-  tail += "\\~ERR.TXT";
-  return tail;
-}
-
 }  // namespace
 
 bool NeedsEscapingForCmd(std::string_view text) {
@@ -40,8 +30,8 @@ bool NeedsEscapingForCmd(std::string_view text) {
 Text EscapeInsertedTextsForCmd(std::string_view line,
                                const InsertedTexts& inserted) {
   std::string_view body = line;
-  const std::string tail = Redirections(inserted.temp);
-  const bool has_tail = body.ends_with(tail);
+  const Text tail = inserted.temp ? RedirectionsOf(*inserted.temp) : Text();
+  const bool has_tail = inserted.temp && body.ends_with(tail);
   if (has_tail) body.remove_suffix(tail.size());
 
   const std::string_view directory = inserted.directory;
@@ -64,9 +54,6 @@ Text EscapeInsertedTextsForCmd(std::string_view line,
       ++i;
     }
   }
-  if (has_tail) {
-    const Text temp = Escaped(inserted.temp, quoted);
-    out += Redirections(temp);
-  }
+  if (has_tail) out += RedirectionsOf(Escaped(*inserted.temp, quoted));
   return out;
 }

@@ -1,8 +1,10 @@
 // The command line that starts the command interpreter: "cmd /c " and the
-// batch file's path, and the texts the program itself put into the batch
-// line. Pure code.
+// batch file's path; and the texts the program itself puts into the batch
+// line: the directory of each %PWD% and the trailing redirections with
+// TEMP. Pure code.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/text.h"
@@ -10,9 +12,22 @@
 // The texts that the program itself put into the batch line. A command
 // processor that parses the line takes them as units, whatever they hold.
 struct InsertedTexts {
-  Text directory;  // what replaced each %PWD%: drive, ":\" and WorkingPath
-  Text temp;       // the TEMP value of the trailing redirections
+  // What replaced each %PWD%: drive, ":\" and WorkingPath; empty: none.
+  Text directory;
+  // The TEMP value of the trailing redirections; none: no such pair.
+  std::optional<Text> temp;
 };
+
+// The redirections that end every batch line, for the TEMP value |temp|:
+// " >" TEMP "\~OUT.TXT 2>" TEMP "\~ERR.TXT".
+inline Text RedirectionsOf(std::string_view temp) {
+  Text tail = " >";
+  tail += temp;
+  tail += "\\~OUT.TXT 2>";
+  tail += temp;
+  tail += "\\~ERR.TXT";
+  return tail;
+}
 
 // The call of the interpreter that every command line begins with.
 inline constexpr char kInterpreterCall[] = "cmd /c ";

@@ -30,6 +30,34 @@ enum class Failure : std::uint8_t {
   kPathNotFound = 76,
 };
 
+// The failure numbered |number|, for tables written in the numbers; a
+// number that is no failure does not compile.
+consteval Failure FailureNumbered(int number) {
+  if (number < 0 || number > 255) throw "no failure has this number";
+  const auto failure = static_cast<Failure>(number);
+  switch (failure) {
+    case Failure::kIllegalFunctionCall:
+    case Failure::kOutOfMemory:
+    case Failure::kOutOfTextSpace:
+    case Failure::kDeviceTimeout:
+    case Failure::kDeviceFault:
+    case Failure::kOutOfPaper:
+    case Failure::kFileNotFound:
+    case Failure::kDeviceIoError:
+    case Failure::kDiskFull:
+    case Failure::kBadFileName:
+    case Failure::kTooManyFiles:
+    case Failure::kDeviceUnavailable:
+    case Failure::kPermissionDenied:
+    case Failure::kDiskNotReady:
+    case Failure::kMediumError:
+    case Failure::kPathFileAccessError:
+    case Failure::kPathNotFound:
+      return failure;
+  }
+  throw "no failure has this number";
+}
+
 // The German message of |failure| in code page 437, without line end.
 Text FailureMessage(Failure failure);
 

@@ -1,3 +1,5 @@
+// The current directory on POSIX: the whole file system is drive Z:, the
+// long form is the logical path in PWD, the short form the physical one.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -5,10 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/console.h"
-#include "platform/directory.h"
+#include "platform/directory_lookup.h"
 #include "platform/environment.h"
-#include "platform/terminal.h"
+#include "platform/posix/current_directory_posix.h"
 
 namespace {
 
@@ -36,40 +37,49 @@ std::int16_t DosCodeOf(int error_number) {
   return kOtherDosCode;
 }
 
-bool SameFile(const char* a, const char* b) {
-  struct stat stat_a {};
-  struct stat stat_b {};
-  return stat(a, &stat_a) == 0 && stat(b, &stat_b) == 0 &&
-         stat_a.st_dev == stat_b.st_dev && stat_a.st_ino == stat_b.st_ino;
-}
-
 // The logical path the shell keeps in PWD, when it still names the current
 // directory; else "".
 Text LongForm() {
   const Text logical = GetEnvironmentValue("PWD");
-  if (logical.empty() || logical.front() != '/') return {};
-  if (!SameFile(logical.c_str(), ".")) return {};
+  if (!NamesCurrentDirectory(logical)) return {};
   return WorkingPathOfHostPath(logical);
-}
-
-// The physical path; ends the program when it cannot be found.
-Text ShortForm() {
-  std::string buffer(256, '\0');
-  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) {
-      const std::int16_t code = DosCodeOf(errno);
-      WriteText("Fehler beim Pfad ermitteln: ");
-      WriteNumberLine(code);
-      EndProgram(kEndAfterFailure);
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-  buffer.resize(buffer.find('\0'));
-  return WorkingPathOfHostPath(buffer);
 }
 
 }  // namespace
 
-WorkingDirectory QueryWorkingDirectory() {
-  return {kDriveZ, ChooseWorkingPath(LongForm(), ShortForm)};
+bool NamesCurrentDirectory(const std::string& path) {
+  if (!path.starts_with('/')) return false;
+  struct stat there {};
+  struct stat here {};
+  return stat(path.c_str(), &there) == 0 && stat(".", &here) == 0 &&
+         there.st_dev == here.st_dev && there.st_ino == here.st_ino;
+}
+
+std::optional<std::string> PhysicalCurrentDirectory(int* error) {
+  std::string buffer(256, '\0');
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) {
+      *error = errno;
+      return std::nullopt;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(buffer.find('\0'));
+  return buffer;
+}
+
+DirectoryLookup LookUpWorkingDirectory() {
+  DirectoryLookup lookup;
+  const auto short_form = [&lookup]() -> Text {
+    int error = 0;
+    const std::optional<std::string> physical =
+        PhysicalCurrentDirectory(&error);
+    if (!physical) {
+      lookup.error_code = DosCodeOf(error);
+      return {};
+    }
+    return WorkingPathOfHostPath(*physical);
+  };
+  lookup.directory = {kDriveZ, ChooseWorkingPath(LongForm(), short_form)};
+  return lookup;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/posix/descriptor_posix.h"
+
 // term.h defines the capability names as macros: it comes last.
 #include <curses.h>
 #include <term.h>
@@ -103,22 +105,6 @@ std::optional<TerminalDescription> Decode(std::string_view in) {
   return description;
 }
 
-// Both ends of a pipe, closed with it.
-struct Pipe {
-  int ends[2] = {-1, -1};
-  Pipe() {
-    if (pipe2(ends, O_CLOEXEC) != 0) ends[0] = ends[1] = -1;
-  }
-  ~Pipe() {
-    for (const int end : ends) {
-      if (end >= 0) close(end);
-    }
-  }
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-  bool Open() const { return ends[0] >= 0; }
-};
-
 [[noreturn]] void HandOverAndExit(int fd) {
   const std::string bytes = Encode(ReadHere());
   std::size_t written = 0;
@@ -137,17 +123,18 @@ TerminalDescription ReadTerminalDescription() {
   // The library reads the database through stdio and asks the locale: the
   // pages that touches would stay with the program for its whole run, so a
   // short-lived child reads the entry and hands it over.
-  Pipe pipe;
-  if (!pipe.Open()) return ReadHere();
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return ReadHere();
+  const Descriptor from_child(ends[0]);
+  Descriptor to_parent(ends[1]);
   const pid_t child = fork();
   if (child < 0) return ReadHere();
-  if (child == 0) HandOverAndExit(pipe.ends[1]);
-  close(pipe.ends[1]);
-  pipe.ends[1] = -1;
+  if (child == 0) HandOverAndExit(to_parent.get());
+  to_parent.Close();
   std::string bytes;
   char buffer[4096];
   for (;;) {
-    const ssize_t n = read(pipe.ends[0], buffer, sizeof buffer);
+    const ssize_t n = read(from_child.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));

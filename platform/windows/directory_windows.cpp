@@ -6,11 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "core/console.h"
 #include "core/cp437.h"
 #include "core/wide_text.h"
-#include "platform/directory.h"
-#include "platform/terminal.h"
+#include "platform/directory_lookup.h"
 
 namespace {
 
@@ -24,10 +22,8 @@ struct ErrorCode {
 };
 constexpr ErrorCode kDosCodes[] = {
     {ERROR_FILE_NOT_FOUND, 3},  // current directory removed: path not found
-    {ERROR_PATH_NOT_FOUND, 3},
-    {ERROR_ACCESS_DENIED, 5},
-    {ERROR_NOT_ENOUGH_MEMORY, 8},
-    {ERROR_OUTOFMEMORY, 8},
+    {ERROR_PATH_NOT_FOUND, 3},    {ERROR_ACCESS_DENIED, 5},
+    {ERROR_NOT_ENOUGH_MEMORY, 8}, {ERROR_OUTOFMEMORY, 8},
 };
 
 std::int16_t DosCodeOf(DWORD error) {
@@ -35,12 +31,6 @@ std::int16_t DosCodeOf(DWORD error) {
     if (entry.error == error) return entry.dos_code;
   }
   return kInvalidDrive;
-}
-
-[[noreturn]] void FailQuery(std::int16_t code) {
-  WriteText("Fehler beim Pfad ermitteln: ");
-  WriteNumberLine(code);
-  EndProgram(kEndAfterFailure);
 }
 
 // A Win32 call that fills a wide buffer and says how long it must be.
@@ -78,26 +68,36 @@ std::wstring WorkingPartOf(const std::wstring& path) {
 
 }  // namespace
 
-WorkingDirectory QueryWorkingDirectory() {
+DirectoryLookup LookUpWorkingDirectory() {
+  DirectoryLookup lookup;
   const std::optional<std::wstring> current =
       WideResult([](wchar_t* buffer, DWORD size) {
         return GetCurrentDirectoryW(size, buffer);
       });
-  if (!current) FailQuery(DosCodeOf(GetLastError()));
+  if (!current) {
+    lookup.error_code = DosCodeOf(GetLastError());
+    return lookup;
+  }
   const std::optional<int> drive = DriveOf(*current);
-  if (!drive) FailQuery(kInvalidDrive);
+  if (!drive) {
+    lookup.error_code = kInvalidDrive;
+    return lookup;
+  }
 
   // A long form that code page 437 cannot hold counts as blank.
   const Text long_form =
       Cp437FromWide(WorkingPartOf(*current)).value_or(Text());
-  const auto short_form = [&current]() -> Text {
+  const auto short_form = [&current, &lookup]() -> Text {
     const std::optional<std::wstring> short_path =
         WideResult([&current](wchar_t* buffer, DWORD size) {
           return GetShortPathNameW(current->c_str(), buffer, size);
         });
-    if (!short_path) FailQuery(DosCodeOf(GetLastError()));
-    const std::wstring part = DriveOf(*short_path) ? WorkingPartOf(*short_path)
-                                                   : std::wstring();
+    if (!short_path) {
+      lookup.error_code = DosCodeOf(GetLastError());
+      return {};
+    }
+    const std::wstring part =
+        DriveOf(*short_path) ? WorkingPartOf(*short_path) : std::wstring();
     if (const std::optional<Text> text = Cp437FromWide(part)) return *text;
     // Without short names on the volume the long name comes back: each
     // character code page 437 lacks shows as '?'.
@@ -108,5 +108,6 @@ WorkingDirectory QueryWorkingDirectory() {
     }
     return shown;
   };
-  return {*drive, ChooseWorkingPath(long_form, short_form)};
+  lookup.directory = {*drive, ChooseWorkingPath(long_form, short_form)};
+  return lookup;
 }

@@ -2,80 +2,42 @@
 
 namespace {
 
-struct ErrorRow {
-  std::uint32_t error;
-  Failure open_for_reading;
-  Failure open_for_writing;
-  Failure transfer;  // reading, writing, closing
-  Failure delete_file;
-};
-
-constexpr Failure k25 = Failure::kDeviceFault;
-constexpr Failure k53 = Failure::kFileNotFound;
-constexpr Failure k57 = Failure::kDeviceIoError;
-constexpr Failure k61 = Failure::kDiskFull;
-constexpr Failure k64 = Failure::kBadFileName;
-constexpr Failure k67 = Failure::kTooManyFiles;
-constexpr Failure k68 = Failure::kDeviceUnavailable;
-constexpr Failure k70 = Failure::kPermissionDenied;
-constexpr Failure k71 = Failure::kDiskNotReady;
-constexpr Failure k72 = Failure::kMediumError;
-constexpr Failure k75 = Failure::kPathFileAccessError;
-constexpr Failure k76 = Failure::kPathNotFound;
-
 // The Win32 codes by number, so that no header of Windows is needed here.
-constexpr ErrorRow kErrorFailures[] = {
-    //                                   reading writing transfer delete
-    {2,    /* FILE_NOT_FOUND */            k53,    k53,    k75,    k53},
-    {3,    /* PATH_NOT_FOUND */            k76,    k76,    k75,    k53},
-    {4,    /* TOO_MANY_OPEN_FILES */       k53,    k67,    k75,    k53},
-    {5,    /* ACCESS_DENIED */             k75,    k75,    k75,    k75},
-    {15,   /* INVALID_DRIVE */             k76,    k76,    k75,    k53},
-    {19,   /* WRITE_PROTECT */             k70,    k70,    k70,    k70},
-    {20,   /* BAD_UNIT */                  k68,    k68,    k68,    k68},
-    {21,   /* NOT_READY */                 k71,    k71,    k71,    k71},
-    {23,   /* CRC */                       k57,    k57,    k57,    k57},
-    {25,   /* SEEK */                      k57,    k57,    k57,    k57},
-    {26,   /* NOT_DOS_DISK */              k72,    k72,    k72,    k72},
-    {27,   /* SECTOR_NOT_FOUND */          k57,    k57,    k57,    k57},
-    {29,   /* WRITE_FAULT */               k25,    k25,    k25,    k25},
-    {30,   /* READ_FAULT */                k57,    k57,    k57,    k57},
-    {31,   /* GEN_FAILURE */               k57,    k57,    k57,    k57},
-    {32,   /* SHARING_VIOLATION */         k70,    k70,    k70,    k70},
-    {33,   /* LOCK_VIOLATION */            k70,    k70,    k70,    k70},
-    {39,   /* HANDLE_DISK_FULL */          k61,    k61,    k61,    k61},
-    {55,   /* DEV_NOT_EXIST */             k68,    k68,    k68,    k68},
-    {82,   /* CANNOT_MAKE: directory full */ k53,  k67,    k75,    k53},
-    {112,  /* DISK_FULL */                 k61,    k61,    k61,    k61},
-    {123,  /* INVALID_NAME */              k53,    k64,    k75,    k53},
-    {161,  /* BAD_PATHNAME */              k76,    k64,    k75,    k53},
-    {206,  /* FILENAME_EXCED_RANGE */      k53,    k64,    k75,    k53},
-    {267,  /* DIRECTORY: not a directory */ k76,   k76,    k75,    k53},
-    {1392, /* FILE_CORRUPT */              k72,    k72,    k72,    k72},
-    {1920, /* CANT_ACCESS_FILE */          k75,    k75,    k75,    k75},
-    {1921, /* CANT_RESOLVE_FILENAME */     k75,    k75,    k75,    k75},
+constexpr FileErrorRow kRows[] = {
+    //  code and name                            read  write  move   delete
+    Row(2,    /* FILE_NOT_FOUND */                 53,    53,   75,      53),
+    Row(3,    /* PATH_NOT_FOUND */                 76,    76,   75,      53),
+    Row(4,    /* TOO_MANY_OPEN_FILES */            53,    67,   75,      53),
+    Row(5,    /* ACCESS_DENIED */                  75,    75,   75,      75),
+    Row(15,   /* INVALID_DRIVE */                  76,    76,   75,      53),
+    Row(19,   /* WRITE_PROTECT */                  70,    70,   70,      70),
+    Row(20,   /* BAD_UNIT */                       68,    68,   68,      68),
+    Row(21,   /* NOT_READY */                      71,    71,   71,      71),
+    Row(23,   /* CRC */                            57,    57,   57,      57),
+    Row(25,   /* SEEK */                           57,    57,   57,      57),
+    Row(26,   /* NOT_DOS_DISK */                   72,    72,   72,      72),
+    Row(27,   /* SECTOR_NOT_FOUND */               57,    57,   57,      57),
+    Row(29,   /* WRITE_FAULT */                    25,    25,   25,      25),
+    Row(30,   /* READ_FAULT */                     57,    57,   57,      57),
+    Row(31,   /* GEN_FAILURE */                    57,    57,   57,      57),
+    Row(32,   /* SHARING_VIOLATION */              70,    70,   70,      70),
+    Row(33,   /* LOCK_VIOLATION */                 70,    70,   70,      70),
+    Row(39,   /* HANDLE_DISK_FULL */               61,    61,   61,      61),
+    Row(55,   /* DEV_NOT_EXIST */                  68,    68,   68,      68),
+    Row(82,   /* CANNOT_MAKE: directory full */    53,    67,   75,      53),
+    Row(112,  /* DISK_FULL */                      61,    61,   61,      61),
+    Row(123,  /* INVALID_NAME */                   53,    64,   75,      53),
+    Row(161,  /* BAD_PATHNAME */                   76,    64,   75,      53),
+    Row(206,  /* FILENAME_EXCED_RANGE */           53,    64,   75,      53),
+    Row(267,  /* DIRECTORY: not a directory */     76,    76,   75,      53),
+    Row(1392, /* FILE_CORRUPT */                   72,    72,   72,      72),
+    Row(1920, /* CANT_ACCESS_FILE */               75,    75,   75,      75),
+    Row(1921, /* CANT_RESOLVE_FILENAME */          75,    75,   75,      75),
 };
-constexpr ErrorRow kOtherErrors = {0, k53, k67, k75, k53};
+constexpr FileErrorTable kTable = {kRows, /*others=*/Row(0, 53, 67, 75, 53)};
 
 }  // namespace
 
-Failure FileFailureOf(std::uint32_t error, FileOperation operation) {
-  ErrorRow row = kOtherErrors;
-  for (const ErrorRow& candidate : kErrorFailures) {
-    if (candidate.error == error) {
-      row = candidate;
-      break;
-    }
-  }
-  switch (operation) {
-    case FileOperation::kOpenForReading:
-      return row.open_for_reading;
-    case FileOperation::kOpenForWriting:
-      return row.open_for_writing;
-    case FileOperation::kTransfer:
-      return row.transfer;
-    case FileOperation::kDelete:
-      return row.delete_file;
-  }
-  return row.transfer;
+Failure FileFailureOfWin32Error(std::uint32_t error, FileOperation operation) {
+  return FailureOfFileError(kTable, error, operation);
 }

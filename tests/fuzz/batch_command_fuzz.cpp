@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       SplitBatchLines(contents, directory);
   Check(lines.size() == 1 && lines[0] == line);
 
-  const BatchLine parsed = ParseBatchLine(line, {directory, host, temp});
+  const BatchLine parsed = ParseBatchLine(line, {directory, temp}, host);
   Check(parsed.echo_off);
   Check(parsed.stdout_target == HostPathOf(temp + "\\~OUT.TXT"));
   Check(parsed.stderr_target == HostPathOf(temp + "\\~ERR.TXT"));

@@ -101,7 +101,7 @@ TEST(ParseBatchLine, InsertedTextsAreUnitsInEveryForm) {
         const std::string line =
             ProgramLine(Expand(form.entry, directory), t.temp);
         const BatchLine parsed =
-            ParseBatchLine(line, {directory, host, t.temp});
+            ParseBatchLine(line, {directory, t.temp}, host);
         EXPECT_TRUE(parsed.echo_off);
         EXPECT_EQ(parsed.shell_command, d.*form.command);
         EXPECT_EQ(parsed.stdout_target, t.out);
@@ -113,7 +113,7 @@ TEST(ParseBatchLine, InsertedTextsAreUnitsInEveryForm) {
 }
 
 TEST(ParseBatchLine, OnlyTheExactTrailingPairIsTheProcessors) {
-  const ProgramTexts texts{"", "", "/t"};
+  const InsertedTexts texts{"", "/t"};
   struct Case {
     const char* line;
     const char* command;
@@ -139,7 +139,7 @@ TEST(ParseBatchLine, OnlyTheExactTrailingPairIsTheProcessors) {
               c.redirected ? Target("/t/~ERR.TXT") : std::nullopt);
   }
   EXPECT_EQ(ParseBatchLine(R"(@x >C:\t\~OUT.TXT 2>C:\t\~ERR.TXT)",
-                           {"", "", "C:\\t"})
+                           {"", "C:\\t"})
                 .error,
             "Das System kann den angegebenen Pfad nicht finden.");
 }
@@ -176,7 +176,8 @@ TEST(ParseBatchLine, TheDirectoryInOtherPlaces) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.entry);
     const BatchLine parsed = ParseBatchLine(
-        ProgramLine(Expand(c.entry, directory), "/t"), {directory, host, "/t"});
+        ProgramLine(Expand(c.entry, directory), "/t"), {directory, "/t"},
+        host);
     if (c.refused) {
       EXPECT_EQ(parsed.error, "Die Syntax des Befehls ist falsch.");
     } else {
@@ -187,7 +188,7 @@ TEST(ParseBatchLine, TheDirectoryInOtherPlaces) {
   // Where nothing needs quotes, the unfollowed places take the path as it is.
   const BatchLine plain = ParseBatchLine(
       ProgramLine("echo `ls` Z:\\r\\talks\\x", "/t"),
-      {"Z:\\r\\talks", "/r/talks", "/t"});
+      {"Z:\\r\\talks", "/t"}, "/r/talks");
   EXPECT_EQ(plain.error, "");
   EXPECT_EQ(plain.shell_command, "echo `ls` /r/talks/x");
 }

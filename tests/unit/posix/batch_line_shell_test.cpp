@@ -43,7 +43,7 @@ TEST(ParseBatchLine, TheShellSeesThePathAsOneArgument) {
       SCOPED_TRACE(d.name + " | " + kPrintForms[i]);
       const BatchLine parsed = ParseBatchLine(
           ProgramLine(Expand(kPrintForms[i], directory), "/t"),
-          {directory, host, "/t"});
+          {directory, "/t"}, host);
       ASSERT_EQ(parsed.error, "");
       const std::string command =
           "cd '" + work + "' || exit; " + parsed.shell_command;

@@ -1,0 +1,169 @@
+#include "platform/posix/command_processor_posix.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/batch_line.h"
+#include "platform/posix/descriptor_posix.h"
+#include "platform/posix/own_file_posix.h"
+
+namespace {
+
+constexpr char kBatchNotFound[] = "Die Stapeldatei wurde nicht gefunden.";
+constexpr char kAccessDenied[] = "Zugriff verweigert.";
+constexpr char kNoSuchPath[] =
+    "Das System kann den angegebenen Pfad nicht finden.";
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void SayOnStderr(std::string_view message) {
+  std::string line(message);
+  line += '\n';
+  WriteAll(STDERR_FILENO, line);
+}
+
+void ReportStartError(int report_fd, StartError error) {
+  WriteAll(report_fd, std::string_view(reinterpret_cast<const char*>(&error),
+                                       sizeof error));
+}
+
+// The launcher's handlers would restore its terminal and ignored
+// dispositions survive exec, so the command starts from the defaults.
+void ResetSignals() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (signal_number == SIGKILL || signal_number == SIGSTOP) continue;
+    sigaction(signal_number, &action, nullptr);  // fails for reserved ones
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+void SetInterruptKeysIgnored(bool ignored) {
+  signal(SIGINT, ignored ? SIG_IGN : SIG_DFL);
+  signal(SIGQUIT, ignored ? SIG_IGN : SIG_DFL);
+}
+
+// Reads the batch file, but only a regular file of the user's own that no
+// link leads to: in a shared TEMP someone else may have put another there.
+std::optional<std::string> ReadOwnFile(const std::string& path) {
+  const Descriptor file(
+      open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!file.is_open() || !IsOwnRegularFile(file.get())) return std::nullopt;
+  std::string contents;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    contents.append(buffer, static_cast<std::size_t>(got));
+  }
+  return contents;
+}
+
+// Opens |path| as a redirection target onto |target_fd|; on failure returns
+// the message that says why. The output lies in TEMP, perhaps a shared
+// directory, so it gets the batch file's rules (see own_file_posix.h): a
+// FIFO someone reads, or a hard link to another of the user's files, gets
+// nothing.
+const char* Redirect(const std::string& path, int target_fd) {
+  const OwnFileOpening opening = OpenOwnFileForWriting(path);
+  switch (opening.outcome) {
+    case OwnFileOpening::Outcome::kOpen:
+      return dup2(opening.file.get(), target_fd) >= 0 ? nullptr : kAccessDenied;
+    case OwnFileOpening::Outcome::kOpenFailed:
+      return opening.error == ENOENT || opening.error == ENOTDIR
+                 ? kNoSuchPath
+                 : kAccessDenied;
+    case OwnFileOpening::Outcome::kRefused:
+    case OwnFileOpening::Outcome::kNotEmptied:
+      break;
+  }
+  return kAccessDenied;
+}
+
+// Runs one parsed line in this process: redirections, then /bin/sh -c. A
+// shell that cannot be started is reported through |report_fd|.
+[[noreturn]] void ExecLine(const BatchLine& line, int report_fd) {
+  const char* refusal = nullptr;
+  if (line.stdout_target)
+    refusal = Redirect(*line.stdout_target, STDOUT_FILENO);
+  if (!refusal && line.stderr_target) {
+    refusal = Redirect(*line.stderr_target, STDERR_FILENO);
+  }
+  if (refusal) {
+    SayOnStderr(refusal);
+    _exit(1);
+  }
+  execl("/bin/sh", "sh", "-c", line.shell_command.c_str(),
+        static_cast<char*>(nullptr));
+  ReportStartError(report_fd, errno);
+  _exit(127);
+}
+
+// Runs a line that others follow: in a child of its own, waited for.
+// Returns false when the batch is to stop.
+bool RunLineAndWait(const BatchLine& line, int report_fd) {
+  const pid_t child = fork();
+  if (child < 0) {
+    ReportStartError(report_fd, errno);
+    return false;
+  }
+  if (child == 0) ExecLine(line, report_fd);
+  // While the processor waits, the keys belong to the command.
+  SetInterruptKeysIgnored(true);
+  int status = 0;
+  WaitForChild(child, &status);
+  SetInterruptKeysIgnored(false);
+  // Ctrl+C ends the whole batch, as the answer yes to cmd's question would.
+  return !(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+}
+
+}  // namespace
+
+void WaitForChild(pid_t child, int* status) {
+  while (waitpid(child, status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void ProcessBatchFile(const std::optional<std::string>& batch_path,
+                      const InsertedTexts& inserted,
+                      std::string_view directory_host, int report_fd) {
+  ResetSignals();
+  const std::optional<std::string> contents =
+      batch_path ? ReadOwnFile(*batch_path) : std::nullopt;
+  if (!contents) {
+    SayOnStderr(kBatchNotFound);
+    _exit(1);
+  }
+  const std::vector<std::string_view> lines =
+      SplitBatchLines(*contents, inserted.directory);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const BatchLine line = ParseBatchLine(lines[i], inserted, directory_host);
+    if (!line.echo_off) WriteAll(STDOUT_FILENO, std::string(lines[i]) + "\n");
+    if (!line.error.empty()) {
+      SayOnStderr(line.error);
+      continue;
+    }
+    if (i + 1 == lines.size()) ExecLine(line, report_fd);
+    if (!RunLineAndWait(line, report_fd)) break;
+  }
+  _exit(0);
+}

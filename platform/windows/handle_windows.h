@@ -1,0 +1,35 @@
+// A Win32 handle that the program owns: closed when its owner goes.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+class OwnedHandle {
+ public:
+  OwnedHandle() = default;
+  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+  ~OwnedHandle() { Close(); }
+
+  HANDLE get() const { return handle_; }
+  // Some calls give INVALID_HANDLE_VALUE for none, others a null handle.
+  bool is_open() const {
+    return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr;
+  }
+
+  // Closes the handle; the error of a failed close, else 0.
+  DWORD Close() {
+    if (!is_open()) return 0;
+    const BOOL closed =
+        CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE));
+    return closed ? 0 : GetLastError();
+  }
+
+  // Gives the handle up without closing it.
+  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
