@@ -22,6 +22,7 @@ set(core_sources
   core/line_reader.cpp
   core/screen_diff.cpp
   core/text.cpp
+  core/utf16.cpp
   core/wide_text.cpp
   core/working_directory.cpp
 )
@@ -77,6 +78,7 @@ set(unit_test_sources
   tests/unit/failure_test.cpp
   tests/unit/key_decoder_entry_test.cpp
   tests/unit/key_decoder_test.cpp
+  tests/unit/line_reader_test.cpp
   tests/unit/screen_diff_test.cpp
   tests/unit/screen_test.cpp
   tests/unit/wide_text_test.cpp
