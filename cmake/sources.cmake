@@ -23,6 +23,7 @@ set(core_sources
   core/line_reader.cpp
   core/screen_diff.cpp
   core/text.cpp
+  core/utf16.cpp
   core/wide_text.cpp
   core/working_directory.cpp
 )
@@ -90,6 +91,7 @@ set(unit_test_sources
   tests/unit/file_errors_windows_test.cpp
   tests/unit/key_decoder_entry_test.cpp
   tests/unit/key_decoder_test.cpp
+  tests/unit/line_reader_test.cpp
   tests/unit/screen_diff_test.cpp
   tests/unit/screen_test.cpp
   tests/unit/wide_text_test.cpp

@@ -1,7 +1,9 @@
 // The byte rules of the list file, apart from where the bytes come from:
 // lines ended by CR (with one LF behind it), LF inside a line kept, zero
 // bytes dropped, the file ended by its physical end or its first Ctrl-Z.
-// A UTF-8 byte order mark at the very start belongs to no line.
+// A UTF-8 byte order mark at the very start belongs to no line; a file that
+// begins with the UTF-16 byte order mark (FF FE or FE FF) is read as UTF-16
+// and its lines then follow the same rules in UTF-8.
 // Pure code; the platform's file layer supplies the bytes.
 #pragma once
 
@@ -9,9 +11,11 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/text.h"
+#include "core/utf16.h"
 
 // Fills |buffer| with up to |size| bytes of the file and returns how many;
 // 0 at the physical end. Reports its own failures.
@@ -36,6 +40,9 @@ class LineReader {
   std::optional<char> Peek();
   // Reads the first bytes and steps over a byte order mark among them.
   void SkipByteOrderMark();
+  // Up to |size| bytes of the file's text into |out|, in UTF-8 for a UTF-16
+  // file; 0 at its end.
+  std::size_t ReadText(char* out, std::size_t size);
 
   ByteSource source_;
   std::array<char, kBufferSize> buffer_{};
@@ -44,4 +51,9 @@ class LineReader {
   bool ended_ = false;
   bool started_ = false;       // the first bytes have been looked at
   bool source_ended_ = false;  // the source has reported the physical end
+  // Set for a UTF-16 file; |decoded| holds what it gave and was not yet
+  // taken into |buffer_|.
+  std::optional<Utf16Decoder> utf16_;
+  std::string decoded_;
+  std::size_t decoded_next_ = 0;
 };

@@ -77,6 +77,32 @@ TEST(EncodingTest, Utf8LinesShowTheirCharactersAndRunWithTheirBytes) {
   ExpectStatusSoon(session, "5 ?");  // no euro sign in code page 437
 }
 
+// What older Notepad saves as "Unicode": UTF-16 little-endian with its byte
+// order mark. The lines are those of a UTF-8 list.
+TEST(EncodingTest, Utf16ListRunsAsItsUtf8Lines) {
+  TmuxSession session;
+  const std::u16string kLines =
+      u"echo Gr\u00F6\u00DFe > \"%PWD%\\f\u00FCr Anna.txt\"\r\nzwei\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : kLines) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  session.WriteListFile(bytes);
+  ASSERT_TRUE(session.Start());
+  ExpectStatusSoon(session,
+                   "echo Gr\xC3\xB6\xC3\x9F" "e > \"%PWD%\\f\xC3\xBCr Anna.txt\"");
+  session.SendText(".");
+  const auto written = [&] {
+    return session.ReadFile(session.WorkDirectory() / "f\xC3\xBCr Anna.txt");
+  };
+  session.WaitUntil([&] { return written() == "Gr\xC3\xB6\xC3\x9F" "e\n"; });
+  EXPECT_EQ(written(), "Gr\xC3\xB6\xC3\x9F" "e\n")
+      << session.ReadFile(session.TempDirectory() / "~ERR.TXT").value_or("");
+  // The second entry begins with no line feed of the first.
+  ExpectStatusSoon(session, "zwei");
+}
+
 struct TerminalKeys {
   const char* term;
   const char* page_down;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/line_reader.h"
@@ -20,8 +21,57 @@ namespace {
 
 // The lines of |file| as the rules state them; a line past the limit ends
 // the list with nothing.
+// The UTF-8 form of the UTF-16 bytes |bytes|: a surrogate out of its pair,
+// or an odd last byte, is U+FFFD.
+std::string Utf8OfUtf16(std::string_view bytes, bool big_endian) {
+  std::vector<char32_t> units;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(big_endian ? (a << 8 | b) : (b << 8 | a));
+  }
+  std::vector<char32_t> code_points;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char32_t u = units[i];
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() &&
+        units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+      code_points.push_back(0x10000 + ((u - 0xD800) << 10) +
+                            (units[i + 1] - 0xDC00));
+      ++i;
+    } else if (u >= 0xD800 && u < 0xE000) {
+      code_points.push_back(0xFFFD);
+    } else {
+      code_points.push_back(u);
+    }
+  }
+  if (bytes.size() % 2 != 0) code_points.push_back(0xFFFD);
+  std::string utf8;
+  for (const char32_t c : code_points) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | c >> 6);
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | c >> 12);
+      utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | c >> 18);
+      utf8 += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 std::vector<std::optional<Text>> ExpectedLines(std::string file) {
-  if (file.starts_with("\xEF\xBB\xBF")) file.erase(0, 3);
+  if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF")) {
+    file = Utf8OfUtf16(std::string_view(file).substr(2), file[0] == '\xFE');
+  } else if (file.starts_with("\xEF\xBB\xBF")) {
+    file.erase(0, 3);
+  }
   file = file.substr(0, file.find('\x1A'));
   std::vector<std::optional<Text>> lines;
   std::size_t i = 0;

@@ -105,6 +105,9 @@ TEST_F(ListFileTest, ByteRules) {
       {"half a byte order mark is text", "\xEF\xBB" "A", {"\xEF\xBB" "A"}},
       {"zero byte before a byte order mark", "\0\xEF\xBB\xBF" "A"s,
        {"\xEF\xBB\xBF" "A"}},
+      // What older Windows editors save as "Unicode", copied over.
+      {"UTF-16 with its byte order mark", "\xFF\xFE" "A\0\xE4\0\r\0\n\0B\0"s,
+       {"A\xC3\xA4", "B"}},
   };
   for (const auto& test_case : kCases) {
     WriteFile("inhalt.txt", test_case.bytes);
