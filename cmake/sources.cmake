@@ -36,6 +36,7 @@ set(posix_sources
   platform/posix/command_text_posix.cpp
   platform/posix/directory_posix.cpp
   platform/posix/files_posix.cpp
+  platform/posix/plain_text_posix.cpp
   platform/posix/process_posix.cpp
   platform/posix/standard_descriptors_posix.cpp
   platform/posix/terminal_posix.cpp
@@ -47,6 +48,7 @@ set(windows_sources
   platform/windows/directory_windows.cpp
   platform/windows/file_errors_windows.cpp
   platform/windows/files_windows.cpp
+  platform/windows/plain_text_windows.cpp
   platform/windows/process_windows.cpp
   platform/windows/terminal_windows.cpp
 )
@@ -60,6 +62,7 @@ set(screen_sources
 set(control_sources
   control/key_dispatch.cpp
   control/list_file.cpp
+  control/options.cpp
   control/start_entry.cpp
 )
 
@@ -77,6 +80,7 @@ set(unit_test_sources
   tests/unit/failure_test.cpp
   tests/unit/key_decoder_entry_test.cpp
   tests/unit/key_decoder_test.cpp
+  tests/unit/options_test.cpp
   tests/unit/screen_diff_test.cpp
   tests/unit/screen_test.cpp
   tests/unit/wide_text_test.cpp
