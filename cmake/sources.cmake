@@ -10,6 +10,7 @@
 set(core_sources
   core/batch_line.cpp
   core/cmd_escaping.cpp
+  core/cmd_scan.cpp
   core/command_line.cpp
   core/console.cpp
   core/console_keys.cpp
@@ -21,6 +22,7 @@ set(core_sources
   core/key_decoder.cpp
   core/line_reader.cpp
   core/screen_diff.cpp
+  core/shell_scan.cpp
   core/text.cpp
   core/wide_text.cpp
   core/working_directory.cpp
@@ -71,6 +73,7 @@ set(control_sources
 set(unit_test_sources
   tests/unit/batch_line_test.cpp
   tests/unit/cmd_escaping_test.cpp
+  tests/unit/command_scan_test.cpp
   tests/unit/console_keys_test.cpp
   tests/unit/console_model_test.cpp
   tests/unit/console_transcript_test.cpp
