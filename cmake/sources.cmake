@@ -38,9 +38,11 @@ set(posix_sources
   platform/posix/command_text_posix.cpp
   platform/posix/directory_posix.cpp
   platform/posix/files_posix.cpp
+  platform/posix/lookup_posix.cpp
   platform/posix/plain_text_posix.cpp
   platform/posix/process_posix.cpp
   platform/posix/standard_descriptors_posix.cpp
+  platform/posix/temp_folder_posix.cpp
   platform/posix/terminal_posix.cpp
   platform/posix/terminfo_posix.cpp
 )
@@ -50,8 +52,10 @@ set(windows_sources
   platform/windows/directory_windows.cpp
   platform/windows/file_errors_windows.cpp
   platform/windows/files_windows.cpp
+  platform/windows/lookup_windows.cpp
   platform/windows/plain_text_windows.cpp
   platform/windows/process_windows.cpp
+  platform/windows/temp_folder_windows.cpp
   platform/windows/terminal_windows.cpp
 )
 
@@ -63,6 +67,7 @@ set(screen_sources
 
 set(control_sources
   control/key_dispatch.cpp
+  control/list_check.cpp
   control/list_file.cpp
   control/options.cpp
   control/start_entry.cpp
@@ -96,6 +101,7 @@ set(posix_unit_test_sources
   tests/unit/posix/failure_report_test.cpp
   tests/unit/posix/files_posix_test.cpp
   tests/unit/posix/files_reading_posix_test.cpp
+  tests/unit/posix/list_check_test.cpp
   tests/unit/posix/list_file_test.cpp
   tests/unit/posix/out_of_memory_test.cpp
   tests/unit/posix/standard_descriptors_test.cpp

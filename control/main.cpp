@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/key_dispatch.h"
+#include "control/list_check.h"
 #include "control/list_file.h"
 #include "control/options.h"
 #include "control/program_state.h"
@@ -72,7 +73,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
       WritePlainText(PlainStream::kOutput, VersionText());
       return kNormalEnd;
     case Request::kCheck:
-      return kNormalEnd;
+      return CheckPresentationList();
     case Request::kRefused:
       WritePlainText(PlainStream::kError, RefusalText(command_line.refused));
       return kRefusedCommandLine;

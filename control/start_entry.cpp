@@ -2,16 +2,22 @@
 
 #include <string_view>
 
-#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/temp_folder.h"
 
 namespace {
 
 constexpr std::string_view kBatchName = "\\~zeig_pr.bat";
+// The batch line: "@", the expanded entry, then the output to the two files
+// in TEMP.
+constexpr std::string_view kEchoOff = "@";
+constexpr std::string_view kOutputBeforeTemp = " >";
+constexpr std::string_view kOutputAfterTemp = "\\~OUT.TXT 2>";
+constexpr std::string_view kErrorAfterTemp = "\\~ERR.TXT";
 
 // TEMP is looked up afresh at every use and never kept.
-Text Temp() { return GetEnvironmentValue("TEMP"); }
+Text Temp() { return TempValue(); }
 
 Text BatchPath() {
   Text path = Temp();
@@ -47,20 +53,28 @@ Expansion ExpandPlaceholders(const Text& entry, int drive_number,
   return result;
 }
 
+std::size_t BatchLineLength(std::size_t expanded_length,
+                            std::size_t temp_length) {
+  return kEchoOff.size() + expanded_length + kOutputBeforeTemp.size() +
+         temp_length + kOutputAfterTemp.size() + temp_length +
+         kErrorAfterTemp.size();
+}
+
 void StartPresentation(const Text& entry, int drive_number,
                        const Text& working_path) {
   const Expansion expansion =
       ExpandPlaceholders(entry, drive_number, working_path);
 
+  PrepareTempFolder();
   OpenForWriting(BatchPath());
-  Text line = "@";
+  Text line(kEchoOff);
   AppendText(line, expansion.command);
   AppendText(line, expansion.rest);
-  AppendText(line, " >");
+  AppendText(line, kOutputBeforeTemp);
   AppendText(line, Temp());
-  AppendText(line, "\\~OUT.TXT 2>");
+  AppendText(line, kOutputAfterTemp);
   AppendText(line, Temp());
-  AppendText(line, "\\~ERR.TXT");
+  AppendText(line, kErrorAfterTemp);
   WriteTextLine(line);
   CloseFile();
 

@@ -2,6 +2,8 @@
 // command interpreter that runs it.
 #pragma once
 
+#include <cstddef>
+
 #include "core/text.h"
 
 inline constexpr char kPlaceholder[] = "%PWD%";
@@ -19,6 +21,12 @@ Text DirectoryText(int drive_number, const Text& working_path);
 // Replaces every "%PWD%" of |entry|, matched exactly, by the directory text.
 Expansion ExpandPlaceholders(const Text& entry, int drive_number,
                              const Text& working_path);
+
+// The length of the batch line of an entry that is |expanded_length|
+// characters long once its placeholders are replaced, with a TEMP of
+// |temp_length| characters.
+std::size_t BatchLineLength(std::size_t expanded_length,
+                            std::size_t temp_length);
 
 // Runs |entry| through the batch file ~zeig_pr.bat in TEMP, with its output
 // sent to ~OUT.TXT and ~ERR.TXT there, waits for it and deletes the batch
