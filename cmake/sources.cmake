@@ -43,6 +43,7 @@ set(posix_sources
   platform/posix/process_posix.cpp
   platform/posix/standard_descriptors_posix.cpp
   platform/posix/temp_folder_posix.cpp
+  platform/posix/temp_lock_posix.cpp
   platform/posix/terminal_posix.cpp
   platform/posix/terminfo_posix.cpp
 )
@@ -56,6 +57,7 @@ set(windows_sources
   platform/windows/plain_text_windows.cpp
   platform/windows/process_windows.cpp
   platform/windows/temp_folder_windows.cpp
+  platform/windows/temp_lock_windows.cpp
   platform/windows/terminal_windows.cpp
 )
 
@@ -116,6 +118,7 @@ set(windows_unit_test_sources
 
 set(e2e_test_sources
   tests/e2e/batch_file_test.cpp
+  tests/e2e/command_line_test.cpp
   tests/e2e/encoding_and_keys_test.cpp
   tests/e2e/failure_test.cpp
   tests/e2e/hardening_test.cpp
@@ -124,6 +127,7 @@ set(e2e_test_sources
   tests/e2e/selection_test.cpp
   tests/e2e/spine_test.cpp
   tests/e2e/start_test.cpp
+  tests/e2e/temp_folder_test.cpp
   tests/e2e/terminal_test.cpp
   tests/e2e/tmux_session.cpp
 )

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/temp_folder.h"
+#include "platform/temp_lock.h"
 
 namespace {
 
@@ -60,12 +61,16 @@ std::size_t BatchLineLength(std::size_t expanded_length,
          kErrorAfterTemp.size();
 }
 
-void StartPresentation(const Text& entry, int drive_number,
+bool StartPresentation(const Text& entry, int drive_number,
                        const Text& working_path) {
   const Expansion expansion =
       ExpandPlaceholders(entry, drive_number, working_path);
 
   PrepareTempFolder();
+  // Held until the batch file is gone; the output files stay the
+  // command's, and the next start of any launcher may take them over.
+  const TempLock lock = LockTempFolder(Temp());
+  if (!lock.held()) return false;
   OpenForWriting(BatchPath());
   Text line(kEchoOff);
   AppendText(line, expansion.command);
@@ -84,4 +89,5 @@ void StartPresentation(const Text& entry, int drive_number,
                  {DirectoryText(drive_number, working_path), Temp()});
 
   DeleteFile(BatchPath());
+  return true;
 }

@@ -1,0 +1,39 @@
+// Two launchers of one user in one TEMP (a second terminal, the projector
+// and the laptop screen): while one of them runs an entry, the other must
+// not touch its batch file or its output files. The lock is on the file
+// ~zeig_pr.lck in TEMP, and the system releases it when its holder ends,
+// however it ends, so a launcher that died blocks nothing.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+#include "core/text.h"
+
+class TempLock {
+ public:
+  TempLock() = default;
+  explicit TempLock(std::intptr_t handle) : handle_(handle) {}
+  TempLock(TempLock&& other) noexcept : handle_(other.handle_) {
+    other.handle_ = kNone;
+  }
+  TempLock& operator=(TempLock&&) = delete;
+  TempLock(const TempLock&) = delete;
+  ~TempLock();
+
+  // Whether this launcher holds the lock.
+  bool held() const { return handle_ != kNone; }
+
+ private:
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t handle_ = kNone;  // the platform's descriptor or handle
+};
+
+// The lock file's name in TEMP.
+inline constexpr char kLockName[] = "\\~zeig_pr.lck";
+
+// Takes the lock of the folder |temp| without waiting; not held when
+// another launcher holds it. The lock file is made as the batch file is
+// (failures 64, 67, 70, 75, 76), and one that is not a regular file of the
+// user's own is refused with 75.
+TempLock LockTempFolder(const Text& temp, CallSite at = CallSite::current());
