@@ -78,7 +78,8 @@ void CheckWord(const ScannedWord& word, const Text& directory,
       const Text started = Replaced(word.text, directory);
       if (!PathExists(started) &&
           (NamesPath(started) || !ProgramExists(started))) {
-        faults.push_back(Cp437("nicht gefunden: ") + Shown(started));
+        faults.push_back(Cp437("Datei oder Programm nicht gefunden: ") +
+                         Shown(started));
       }
       return;
     }
