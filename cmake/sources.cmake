@@ -10,6 +10,7 @@
 set(core_sources
   core/batch_line.cpp
   core/cmd_escaping.cpp
+  core/cmd_scan.cpp
   core/command_line.cpp
   core/console.cpp
   core/console_keys.cpp
@@ -22,6 +23,7 @@ set(core_sources
   core/key_decoder.cpp
   core/line_reader.cpp
   core/screen_diff.cpp
+  core/shell_scan.cpp
   core/text.cpp
   core/utf16.cpp
   core/wide_text.cpp
@@ -34,6 +36,7 @@ set(seam_sources
   platform/failure_report.cpp
   platform/files.cpp
   platform/key_wait.cpp
+  platform/temp_lock.cpp
 )
 
 set(posix_sources
@@ -42,9 +45,12 @@ set(posix_sources
   platform/posix/directory_posix.cpp
   platform/posix/file_errors_posix.cpp
   platform/posix/files_posix.cpp
+  platform/posix/lookup_posix.cpp
   platform/posix/own_file_posix.cpp
+  platform/posix/plain_text_posix.cpp
   platform/posix/process_posix.cpp
   platform/posix/standard_descriptors_posix.cpp
+  platform/posix/temp_folder_posix.cpp
   platform/posix/terminal_posix.cpp
   platform/posix/terminfo_posix.cpp
 )
@@ -60,7 +66,10 @@ set(windows_sources
   platform/windows/command_text_windows.cpp
   platform/windows/directory_windows.cpp
   platform/windows/files_windows.cpp
+  platform/windows/lookup_windows.cpp
+  platform/windows/plain_text_windows.cpp
   platform/windows/process_windows.cpp
+  platform/windows/temp_folder_windows.cpp
   platform/windows/terminal_windows.cpp
 )
 
@@ -72,7 +81,9 @@ set(screen_sources
 
 set(control_sources
   control/key_dispatch.cpp
+  control/list_check.cpp
   control/list_file.cpp
+  control/options.cpp
   control/start_entry.cpp
 )
 
@@ -81,6 +92,7 @@ set(control_sources
 set(unit_test_sources
   tests/unit/batch_line_test.cpp
   tests/unit/cmd_escaping_test.cpp
+  tests/unit/command_scan_test.cpp
   tests/unit/console_keys_test.cpp
   tests/unit/console_model_test.cpp
   tests/unit/console_transcript_test.cpp
@@ -92,6 +104,7 @@ set(unit_test_sources
   tests/unit/key_decoder_entry_test.cpp
   tests/unit/key_decoder_test.cpp
   tests/unit/line_reader_test.cpp
+  tests/unit/options_test.cpp
   tests/unit/screen_diff_test.cpp
   tests/unit/screen_test.cpp
   tests/unit/wide_text_test.cpp
@@ -106,6 +119,7 @@ set(posix_unit_test_sources
   tests/unit/posix/file_errors_posix_test.cpp
   tests/unit/posix/files_posix_test.cpp
   tests/unit/posix/files_reading_posix_test.cpp
+  tests/unit/posix/list_check_test.cpp
   tests/unit/posix/list_file_test.cpp
   tests/unit/posix/out_of_memory_test.cpp
   tests/unit/posix/standard_descriptors_test.cpp
@@ -119,6 +133,7 @@ set(windows_unit_test_sources
 
 set(e2e_test_sources
   tests/e2e/batch_file_test.cpp
+  tests/e2e/command_line_test.cpp
   tests/e2e/encoding_and_keys_test.cpp
   tests/e2e/failure_test.cpp
   tests/e2e/hardening_test.cpp
@@ -127,6 +142,7 @@ set(e2e_test_sources
   tests/e2e/selection_test.cpp
   tests/e2e/spine_test.cpp
   tests/e2e/start_test.cpp
+  tests/e2e/temp_folder_test.cpp
   tests/e2e/terminal_test.cpp
   tests/e2e/tmux_session.cpp
 )

@@ -60,9 +60,22 @@ void ConfirmQuit(ProgramState& state) {
 }
 
 void StartSelectedEntry(ProgramState& state) {
-  ShowStatus(10, Cp437("Präsentation wird abgespielt.."));
-  StartPresentation(CommandText(Entry(state, state.CurrentEntry)),
-                    state.DriveNumber, state.WorkingPath);
+  for (;;) {
+    ShowStatus(10, Cp437("Präsentation wird abgespielt.."));
+    if (StartPresentation(CommandText(Entry(state, state.CurrentEntry)),
+                          state.DriveNumber, state.WorkingPath)) {
+      break;
+    }
+    // Another launcher runs an entry in this TEMP: nothing happened, the
+    // selection stays, and the next key counts as in the selection.
+    ShowStatus(12, Cp437(
+        "TEMP wird von einem anderen Folienreihenschaltwerk benutzt"));
+    const Text key = WaitForKey();
+    if (key != kFullStop) {
+      ActOnKey(state, key);
+      return;
+    }
+  }
   state.CurrentEntry = NextEntry(state);
   while (!ReadKey().empty()) {
   }

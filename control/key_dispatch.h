@@ -14,5 +14,7 @@ void ActOnKey(ProgramState& state, const Text& key);
 void ConfirmQuit(ProgramState& state);
 
 // The full stop in the selection: shows that the entry plays, starts it,
-// selects the next entry and discards the keys typed meanwhile.
+// selects the next entry and discards the keys typed meanwhile. While
+// another launcher runs an entry in the same TEMP, says so in light red
+// instead, and takes the next key as a key of the selection.
 void StartSelectedEntry(ProgramState& state);

@@ -9,3 +9,7 @@ inline constexpr char kListFileName[] = "inhalt.txt";
 // PresentationList and EntryCount. Lines past the 20th are not read. Every
 // failure ends the program with its report.
 void ReadPresentationList(ProgramState& state);
+
+// The same for the check of the list, which also tells whether the file
+// goes on behind the 20th line (nothing of it is read into the list).
+bool ReadPresentationListTellingRest(ProgramState& state);

@@ -1,15 +1,21 @@
 // Folienreihenschaltwerk: picks and starts slide presentations with the four
 // buttons of a wireless presenter. main() is the outline of the run.
 #include <new>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "control/key_dispatch.h"
+#include "control/list_check.h"
 #include "control/list_file.h"
+#include "control/options.h"
 #include "control/program_state.h"
 #include "core/console.h"
 #include "core/cp437.h"
 #include "core/encoding.h"
 #include "core/failure.h"
 #include "platform/directory.h"
+#include "platform/plain_text.h"
 #include "platform/terminal.h"
 #include "screen/frame.h"
 #include "screen/number_display.h"
@@ -52,9 +58,39 @@ struct ConsoleGuard {
   EndProgram();
 }
 
+// What the options ask for, answered without a screen. Nothing for a start
+// without arguments: that is the launcher.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+  const CommandLine command_line =
+      ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  switch (command_line.request) {
+    case Request::kLaunch:
+      return std::nullopt;
+    case Request::kHelp:
+      WritePlainText(PlainStream::kOutput, UsageText());
+      return kNormalEnd;
+    case Request::kVersion:
+      WritePlainText(PlainStream::kOutput, VersionText());
+      return kNormalEnd;
+    case Request::kCheck:
+      return CheckPresentationList();
+    case Request::kRefused:
+      WritePlainText(PlainStream::kError, RefusalText(command_line.refused));
+      return kRefusedCommandLine;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  try {
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv)) {
+      return *status;
+    }
+  } catch (const std::bad_alloc&) {
+    return kEndAfterFailure;
+  }
   ConsoleGuard console;
   try {
     Run();

@@ -4,16 +4,19 @@
 
 #include "core/command_line.h"
 #include "platform/command_text.h"
-#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/temp_folder.h"
+#include "platform/temp_lock.h"
 
 namespace {
 
 constexpr std::string_view kBatchName = "\\~zeig_pr.bat";
+// The batch line: "@", the expanded entry, then the redirections.
+constexpr std::string_view kEchoOff = "@";
 
 // TEMP is looked up afresh at every use and never kept.
-Text Temp() { return GetEnvironmentValue("TEMP"); }
+Text Temp() { return TempValue(); }
 
 Text BatchPath() {
   Text path = Temp();
@@ -49,15 +52,20 @@ Expansion ExpandPlaceholders(const Text& entry, int drive_number,
   return result;
 }
 
-void StartPresentation(const Text& entry, int drive_number,
+bool StartPresentation(const Text& entry, int drive_number,
                        const Text& working_path) {
   const Expansion expansion =
       ExpandPlaceholders(entry, drive_number, working_path);
 
+  PrepareTempFolder();
+  // Held until the batch file is gone; the output files stay the
+  // command's, and the next start of any launcher may take them over.
+  const TempLock lock = LockTempFolder(Temp());
+  if (!lock.held()) return false;
   OpenForWriting(BatchPath());
   const InsertedTexts inserted{DirectoryText(drive_number, working_path),
                                Temp()};
-  Text line = "@";
+  Text line(kEchoOff);
   AppendText(line, expansion.command);
   AppendText(line, expansion.rest);
   AppendText(line, RedirectionsOf(*inserted.temp));
@@ -69,4 +77,5 @@ void StartPresentation(const Text& entry, int drive_number,
   RunCommandLine(command_line, inserted);
 
   DeleteFile(BatchPath());
+  return true;
 }

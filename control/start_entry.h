@@ -22,6 +22,7 @@ Expansion ExpandPlaceholders(const Text& entry, int drive_number,
 
 // Runs |entry| through the batch file ~zeig_pr.bat in TEMP, with its output
 // sent to ~OUT.TXT and ~ERR.TXT there, waits for it and deletes the batch
-// file. Every failure ends the program with its report.
-void StartPresentation(const Text& entry, int drive_number,
+// file. Every failure ends the program with its report. False, with nothing
+// touched, when another launcher is running an entry in the same TEMP.
+bool StartPresentation(const Text& entry, int drive_number,
                        const Text& working_path);

@@ -79,6 +79,12 @@ Text FormatReport(Failure failure, CodePosition position);
 [[noreturn]] void ReportRunTimeError(
     Failure failure, CallSite at = CallSite::current());
 
+// From now on a failure is reported as one line of plain text on standard
+// output, |subject| followed by its message, with no position and no prompt;
+// the run ends with kEndAfterFailure all the same. For the check of the
+// list, before it reads anything.
+void ReportFailuresAsLines(std::string_view subject);
+
 // CR LF, |message|, CR LF; files closed; ends with kEndAfterFailure. No
 // position, no prompt.
 [[noreturn]] void ReportStartupFailure(std::string_view message);

@@ -11,6 +11,7 @@
 #include "core/cp437.h"
 #include "core/failure.h"
 #include "platform/files.h"
+#include "platform/plain_text.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -56,6 +57,13 @@ const ReserveAtStart reserve_at_start;
   std::exit(kEndAfterFailure);
 }
 
+// Set by the check of the list before it reads anything: a failure is then
+// one line that names what failed, without position or prompt.
+Text& LineReportSubject() {
+  static Text subject;
+  return subject;
+}
+
 // A failure while reporting must not report again: it only ends the run.
 void EnterReport() {
   static bool reporting = false;
@@ -65,8 +73,18 @@ void EnterReport() {
 
 }  // namespace
 
+void ReportFailuresAsLines(std::string_view subject) {
+  LineReportSubject() = subject;
+}
+
 void ReportRunTimeError(Failure failure, CallSite at) {
   EnterReport();
+  if (!LineReportSubject().empty()) {
+    CloseAllFiles();
+    WritePlainText(PlainStream::kOutput,
+                   LineReportSubject() + FailureMessage(failure) + "\n");
+    EndProgram(kEndAfterFailure);
+  }
   // Should memory run out even so, the run still ends as after a failure.
   try {
     // What was written before the failure goes out first, so the report

@@ -35,6 +35,13 @@ HostResult<HostFile> OpenHostFileForReading(const Text& name);
 // as it is.
 HostResult<HostFile> OpenHostFileForWriting(const Text& name);
 
+// Opens |name| (a valid DOS file name) as OpenHostFileForWriting does, but
+// shared with the other processes that open it, and takes an exclusive lock
+// on it without waiting; the system releases the lock when the file is
+// closed or its process ends, however it ends. Nothing (and no failure)
+// when another process holds the lock.
+HostResult<std::optional<HostFile>> OpenLockedHostFile(const Text& name);
+
 // Reads up to |size| bytes into |buffer|: how many, 0 at the end.
 HostResult<std::size_t> ReadHostFile(HostFile file, char* buffer,
                                      std::size_t size);

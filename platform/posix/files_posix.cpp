@@ -4,6 +4,7 @@
 // an errno means is file_errors_posix.cpp's.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +135,22 @@ HostResult<HostFile> OpenHostFileForWriting(const Text& name) {
   }
   return Refused(
       FileFailureOfErrno(opening.error, FileOperation::kOpenForWriting));
+}
+
+HostResult<std::optional<HostFile>> OpenLockedHostFile(const Text& name) {
+  HostResult<HostFile> opened = OpenHostFileForWriting(name);
+  if (opened.failure) return {std::nullopt, opened.failure};
+  Descriptor file(static_cast<int>(opened.value));
+  for (;;) {
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+      return {file.Release(), std::nullopt};
+    }
+    if (errno == EWOULDBLOCK) return {};
+    if (errno != EINTR) {
+      return {std::nullopt,
+              FileFailureOfErrno(errno, FileOperation::kOpenForWriting)};
+    }
+  }
 }
 
 HostResult<std::size_t> ReadHostFile(HostFile file, char* buffer,

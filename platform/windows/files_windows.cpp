@@ -52,11 +52,15 @@ HostResult<HostFile> OpenHostFileForReading(const Text& name) {
   return {HostFileOf(handle), std::nullopt};
 }
 
-HostResult<HostFile> OpenHostFileForWriting(const Text& name) {
+namespace {
+
+// Opens |name| for writing and empties it, with |sharing| for the other
+// processes that open it.
+HostResult<HostFile> OpenForWritingShared(const Text& name, DWORD sharing) {
   // Not truncated on opening: a file that is not ours must stay as it is.
   // A reparse point is opened itself, not what it leads to.
   OwnedHandle file(CreateFileW(
-      WideFromCp437(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+      WideFromCp437(name).c_str(), GENERIC_WRITE, sharing, nullptr,
       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
       nullptr));
   if (!file.is_open()) return Failed(FileOperation::kOpenForWriting);
@@ -65,6 +69,28 @@ HostResult<HostFile> OpenHostFileForWriting(const Text& name) {
   }
   if (!SetEndOfFile(file.get())) return Failed(FileOperation::kOpenForWriting);
   return {HostFileOf(file.Release()), std::nullopt};
+}
+
+}  // namespace
+
+HostResult<HostFile> OpenHostFileForWriting(const Text& name) {
+  return OpenForWritingShared(name, FILE_SHARE_READ);
+}
+
+HostResult<std::optional<HostFile>> OpenLockedHostFile(const Text& name) {
+  const HostResult<HostFile> opened =
+      OpenForWritingShared(name, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  if (opened.failure) return {std::nullopt, opened.failure};
+  OwnedHandle file(HandleOf(opened.value));
+  OVERLAPPED whole{};
+  if (LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
+                 0, 1, 0, &whole)) {
+    return {HostFileOf(file.Release()), std::nullopt};
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return {};
+  return {std::nullopt,
+          FileFailureOfWin32Error(error, FileOperation::kOpenForWriting)};
 }
 
 HostResult<std::size_t> ReadHostFile(HostFile file, char* buffer,

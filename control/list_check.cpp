@@ -1,0 +1,226 @@
+#include "control/list_check.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/list_file.h"
+#include "control/options.h"
+#include "control/program_state.h"
+#include "control/start_entry.h"
+#include "core/command_line.h"
+#include "core/command_scan.h"
+#include "core/cp437.h"
+#include "core/dos_path.h"
+#include "core/encoding.h"
+#include "core/failure.h"
+#include "platform/command_text.h"
+#include "platform/directory.h"
+#include "platform/lookup.h"
+#include "platform/plain_text.h"
+#include "platform/temp_folder.h"
+
+namespace {
+
+constexpr std::string_view kPlaceholderText = kPlaceholder;
+
+// The longest TEMP with which "cmd /c " and the batch file's path still fit
+// the 124 characters of a command line.
+constexpr std::size_t kMaxTempLength = 104;
+
+void Say(const Text& line) { WritePlainText(PlainStream::kOutput, line + "\n"); }
+
+// |text| with each placeholder replaced by |directory|.
+Text Replaced(std::string_view text, const Text& directory) {
+  Text result;
+  std::size_t scan = 0;
+  for (std::size_t found = text.find(kPlaceholderText); found != Text::npos;
+       found = text.find(kPlaceholderText, scan)) {
+    result.append(text.substr(scan, found - scan));
+    result += directory;
+    scan = found + kPlaceholderText.size();
+  }
+  result.append(text.substr(scan));
+  return result;
+}
+
+// A host text (a path, a file name) as the check's lines show it.
+Text Shown(const Text& host_text) { return ShownText(HostForm(host_text)); }
+
+bool StartsDrivePath(std::string_view word) {
+  return word.size() >= 3 && (word[0] == 'Z' || word[0] == 'z') &&
+         word[1] == ':' && (word[2] == '\\' || word[2] == '/');
+}
+
+// The file or folder a word names: from its placeholder on, or the whole
+// word when it is a Z: path; empty for none.
+Text NamedPath(std::string_view word, const Text& directory) {
+  const std::size_t placeholder = word.find(kPlaceholderText);
+  if (placeholder != std::string_view::npos) {
+    return Replaced(word.substr(placeholder), directory);
+  }
+  return StartsDrivePath(word) ? Text(word) : Text();
+}
+
+void CheckWord(const ScannedWord& word, const Text& directory,
+               std::vector<Text>& faults) {
+  if (!word.literal || word.text.empty()) return;
+  switch (word.role) {
+    case WordRole::kCommand: {
+      const Text program = Replaced(word.text, directory);
+      if (!NamesPath(program) && IsProcessorCommand(program)) return;
+      if (!ProgramExists(program)) {
+        faults.push_back(Cp437("Programm nicht gefunden: ") + Shown(program));
+      }
+      return;
+    }
+    case WordRole::kStarted: {
+      const Text started = Replaced(word.text, directory);
+      if (!PathExists(started) &&
+          (NamesPath(started) || !ProgramExists(started))) {
+        faults.push_back(Cp437("Datei oder Programm nicht gefunden: ") +
+                         Shown(started));
+      }
+      return;
+    }
+    case WordRole::kArgument: {
+      const Text path = NamedPath(word.text, directory);
+      if (!path.empty() && !PathExists(path)) {
+        faults.push_back(Cp437("Datei oder Ordner nicht gefunden: ") +
+                         Shown(path));
+      }
+      return;
+    }
+    case WordRole::kRedirectionTarget:
+      // Made by the command itself.
+      return;
+  }
+}
+
+std::size_t CountOf(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
+// What is wrong with |entry|, found as a start would meet it.
+std::vector<Text> FaultsOf(const Text& entry, const ProgramState& state,
+                           const Text& temp) {
+  const Text command = CommandText(entry);
+  const Text directory = DirectoryText(state.DriveNumber, state.WorkingPath);
+  const std::size_t limit = std::min(kMaxTextLength, MaxBatchLineLength());
+  const auto too_long = [&](std::size_t length) {
+    return std::vector<Text>{Cp437("Zeile zu lang: ") + std::to_string(length) +
+                             Cp437(" Zeichen in der Stapeldatei, höchstens ") +
+                             std::to_string(limit)};
+  };
+  // Longer than any text, the expansion itself would end a start.
+  const std::size_t placeholders = CountOf(command, kPlaceholderText);
+  const std::size_t expanded =
+      command.size() + placeholders * directory.size() -
+      placeholders * kPlaceholderText.size();
+  if (expanded > kMaxTextLength) {
+    return too_long(1 + expanded + RedirectionsOf(temp).size());
+  }
+  const Expansion expansion =
+      ExpandPlaceholders(command, state.DriveNumber, state.WorkingPath);
+  const Text line = "@" + expansion.command + expansion.rest +
+                    RedirectionsOf(temp);
+  const std::size_t length =
+      BatchLineForProcessor(line, {directory, temp}).size();
+  if (line.size() > kMaxTextLength || length > limit) return too_long(length);
+  std::vector<Text> faults;
+  for (const ScannedWord& word : ScanEntryWords(command)) {
+    CheckWord(word, directory, faults);
+  }
+  return faults;
+}
+
+// What is wrong with TEMP; nothing when the folder is usable.
+Text TempFault(const Text& temp) {
+  const Text shown = Shown(temp.empty() ? Text("\\") : temp);
+  if (temp.size() > kMaxTempLength) {
+    return Cp437("TEMP ist zu lang: ") + std::to_string(temp.size()) +
+           Cp437(" Zeichen, höchstens ") + std::to_string(kMaxTempLength);
+  }
+  if (!IsValidFileName(temp + "\\~zeig_pr.bat")) {
+    return Cp437("TEMP enthält Zeichen, die kein Dateiname enthalten darf: ") +
+           shown;
+  }
+  switch (StateOfTempFolder()) {
+    case TempState::kUsable:
+    case TempState::kToBeMade:
+      return {};
+    case TempState::kMissing:
+      return Cp437("TEMP: ") + shown + Cp437(" gibt es nicht");
+    case TempState::kNotAFolder:
+      return Cp437("TEMP: ") + shown + Cp437(" ist kein Ordner");
+    case TempState::kNotWritable:
+      return Cp437("TEMP: ") + shown + Cp437(" ist nicht beschreibbar");
+    case TempState::kRefused:
+      return Cp437("TEMP: ") + shown +
+             Cp437(" ist ein Verweis oder gehört einem anderen Benutzer");
+  }
+  return {};
+}
+
+Text Joined(const std::vector<Text>& parts) {
+  Text joined;
+  for (const Text& part : parts) {
+    if (!joined.empty()) joined += "; ";
+    joined += part;
+  }
+  return joined;
+}
+
+}  // namespace
+
+int CheckPresentationList() {
+  ReportFailuresAsLines(Text(kListFileName) + ": ");
+  ProgramState state;
+  const WorkingDirectory directory = QueryWorkingDirectory();
+  state.DriveNumber = directory.DriveNumber;
+  state.WorkingPath = directory.WorkingPath;
+  const bool lines_left = ReadPresentationListTellingRest(state);
+
+  const Text temp = TempValue();
+  int faulty = 0;
+  for (int number = 1; number <= state.EntryCount; ++number) {
+    const Text& entry = Entry(state, number);
+    const std::vector<Text> faults = FaultsOf(entry, state, temp);
+    Text line = Cp437("Eintrag ") + std::to_string(number) + ": ";
+    if (!faults.empty()) {
+      ++faulty;
+      line += Joined(faults);
+    } else if (entry.empty()) {
+      line += Cp437("leer, startet nichts");
+    } else {
+      line += Cp437("in Ordnung");
+    }
+    Say(line);
+  }
+  if (state.EntryCount == 0) Say(Cp437("inhalt.txt hat keine Einträge"));
+  if (lines_left) {
+    Say(Cp437("Zeilen nach der 20. werden nicht gelesen"));
+  }
+
+  const Text temp_fault = TempFault(temp);
+  if (temp_fault.empty()) {
+    Text line = Cp437("TEMP: ") + Shown(temp.empty() ? Text("\\") : temp);
+    if (StateOfTempFolder() == TempState::kToBeMade) {
+      line += Cp437(" (wird beim ersten Start angelegt)");
+    }
+    Say(line);
+  } else {
+    Say(temp_fault);
+  }
+
+  const bool fine = faulty == 0 && temp_fault.empty();
+  Say(Cp437(fine ? "Alles in Ordnung." : "Nicht in Ordnung."));
+  return fine ? 0 : kCheckFoundFaults;
+}
