@@ -1,6 +1,7 @@
 #include "control/key_dispatch.h"
 
 #include "control/start_entry.h"
+#include "core/console.h"
 #include "core/cp437.h"
 #include "core/encoding.h"
 #include "platform/command_text.h"
@@ -46,7 +47,7 @@ void ActOnKey(ProgramState& state, const Text& key) {
 }
 
 void ConfirmQuit(ProgramState& state) {
-  ShowStatus(12, Cp437("Beenden?"));
+  ShowStatus(kLightRed, Cp437("Beenden?"));
   ShowButtonLabels(Cp437("Nein"), Cp437("Ja"), Text(), Text());
   for (;;) {
     const Text key = WaitForKey();
@@ -60,7 +61,7 @@ void ConfirmQuit(ProgramState& state) {
 }
 
 void StartSelectedEntry(ProgramState& state) {
-  ShowStatus(10, Cp437("Präsentation wird abgespielt.."));
+  ShowStatus(kLightGreen, Cp437("Präsentation wird abgespielt.."));
   StartPresentation(CommandText(Entry(state, state.CurrentEntry)),
                     state.DriveNumber, state.WorkingPath);
   state.CurrentEntry = NextEntry(state);

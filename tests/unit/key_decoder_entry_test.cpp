@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/key_decoder.h"
+#include "core/terminal_keys.h"
 
 namespace {
 
