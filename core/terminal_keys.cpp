@@ -1,9 +1,25 @@
 #include "core/terminal_keys.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
+#include "core/pc_keys.h"
+
 namespace {
 
 constexpr char kEscape = '\x1b';
 
+// A terminfo key capability and the PC key it names.
+struct KeyCapability {
+  std::string_view name;
+  PcKey key;
+  int modifiers;  // kShiftHeld or none
+  // Taught only where the built-in tables read the string as no key.
+  bool only_where_tables_are_silent;
+};
+
+// The keys the entry names for certain come before the shifted F keys.
 constexpr KeyCapability kKeyCapabilities[] = {
     {"knp", kPageDown, 0, false},
     {"kpp", kPageUp, 0, false},
@@ -51,6 +67,14 @@ constexpr KeyCapability kKeyCapabilities[] = {
     {"kf24", kF12, kShiftHeld, true},
 };
 
+constexpr auto kKeyCapabilityNames = [] {
+  std::array<std::string_view, std::size(kKeyCapabilities)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    names[i] = kKeyCapabilities[i].name;
+  }
+  return names;
+}();
+
 // True when the built-in tables read |sequence| whole as one key.
 bool TablesKnow(std::string_view sequence) {
   KeyDecoder plain;
@@ -73,7 +97,9 @@ void LearnKey(std::vector<std::pair<std::string, Text>>& entry_keys,
 
 }  // namespace
 
-std::span<const KeyCapability> KeyCapabilities() { return kKeyCapabilities; }
+std::span<const std::string_view> KeyCapabilityNames() {
+  return kKeyCapabilityNames;
+}
 
 void LearnTerminalKeys(
     KeyDecoder& decoder,

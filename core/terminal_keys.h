@@ -10,20 +10,10 @@
 #include <vector>
 
 #include "core/key_decoder.h"
-#include "core/pc_keys.h"
 
-// A terminfo key capability and the PC key it names.
-struct KeyCapability {
-  std::string_view name;  // "knp", "kf5", "kLFT", ...
-  PcKey key;
-  int modifiers;  // kShiftHeld or none
-  // Taught only where the built-in tables read the string as no key.
-  bool only_where_tables_are_silent;
-};
-
-// Every key capability the program asks a description for; the keys it
-// names for certain come before the shifted F keys.
-std::span<const KeyCapability> KeyCapabilities();
+// The terminfo names of every key capability the program asks a
+// description for ("knp", "kf5", "kLFT", ...).
+std::span<const std::string_view> KeyCapabilityNames();
 
 // Teaches |decoder| the key strings of the terminal's description: pairs of
 // terminfo capability name ("knp", "kf5", "kLFT", ...) and the string the key

@@ -36,11 +36,9 @@ TerminalDescription ReadHere() {
   description.erase_fills_background = tigetflag("bce") > 0;
   description.keypad_on = StringCapability("smkx");
   description.keypad_off = StringCapability("rmkx");
-  for (const KeyCapability& capability : KeyCapabilities()) {
-    std::string value = StringCapability(capability.name);
-    if (!value.empty()) {
-      description.keys.emplace_back(capability.name, std::move(value));
-    }
+  for (const std::string_view name : KeyCapabilityNames()) {
+    std::string value = StringCapability(name);
+    if (!value.empty()) description.keys.emplace_back(name, std::move(value));
   }
   del_curterm(cur_term);
   return description;
