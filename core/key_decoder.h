@@ -1,6 +1,9 @@
-// Terminal input bytes to key strings with PC scan codes. Pure code with no
-// I/O: the POSIX terminal feeds it what it reads and tells it when the wait
-// for the rest of an escape sequence has run out.
+// Terminal input bytes to key strings with PC scan codes: the escape
+// sequences of the terminal families, and characters in UTF-8. Pure code
+// with no I/O: the POSIX terminal feeds it what it reads and tells it when
+// the wait for the rest of an escape sequence has run out. The codes come
+// from pc_keys.h, the characters through utf8.h, and the key strings that
+// a terminal's description names are taught to it by terminal_keys.h.
 #pragma once
 
 #include <string>
