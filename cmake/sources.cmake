@@ -16,16 +16,22 @@ set(core_sources
   core/console_keys.cpp
   core/console_model.cpp
   core/cp437.cpp
+  core/cursor_report.cpp
   core/dos_path.cpp
   core/encoding.cpp
   core/failure.cpp
   core/file_errors.cpp
   core/key_decoder.cpp
+  core/key_queue.cpp
   core/line_reader.cpp
+  core/pc_keys.cpp
   core/screen_diff.cpp
   core/shell_scan.cpp
+  core/shown_screen.cpp
+  core/terminal_keys.cpp
   core/text.cpp
   core/utf16.cpp
+  core/utf8.cpp
   core/wide_text.cpp
   core/working_directory.cpp
 )
@@ -36,6 +42,7 @@ set(seam_sources
   platform/failure_report.cpp
   platform/files.cpp
   platform/key_wait.cpp
+  platform/program_end.cpp
   platform/temp_lock.cpp
 )
 
@@ -52,6 +59,8 @@ set(posix_sources
   platform/posix/standard_descriptors_posix.cpp
   platform/posix/temp_folder_posix.cpp
   platform/posix/terminal_posix.cpp
+  platform/posix/terminal_output_posix.cpp
+  platform/posix/terminal_signals_posix.cpp
   platform/posix/terminfo_posix.cpp
 )
 
@@ -97,6 +106,7 @@ set(unit_test_sources
   tests/unit/console_model_test.cpp
   tests/unit/console_transcript_test.cpp
   tests/unit/cp437_test.cpp
+  tests/unit/cursor_report_test.cpp
   tests/unit/dos_path_test.cpp
   tests/unit/encoding_test.cpp
   tests/unit/failure_test.cpp
@@ -107,6 +117,8 @@ set(unit_test_sources
   tests/unit/options_test.cpp
   tests/unit/screen_diff_test.cpp
   tests/unit/screen_test.cpp
+  tests/unit/shown_screen_test.cpp
+  tests/unit/utf8_test.cpp
   tests/unit/wide_text_test.cpp
 )
 

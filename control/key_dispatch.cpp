@@ -1,6 +1,7 @@
 #include "control/key_dispatch.h"
 
 #include "control/start_entry.h"
+#include "core/console.h"
 #include "core/cp437.h"
 #include "core/encoding.h"
 #include "platform/command_text.h"
@@ -46,7 +47,7 @@ void ActOnKey(ProgramState& state, const Text& key) {
 }
 
 void ConfirmQuit(ProgramState& state) {
-  ShowStatus(12, Cp437("Beenden?"));
+  ShowStatus(kLightRed, Cp437("Beenden?"));
   ShowButtonLabels(Cp437("Nein"), Cp437("Ja"), Text(), Text());
   for (;;) {
     const Text key = WaitForKey();
@@ -61,14 +62,14 @@ void ConfirmQuit(ProgramState& state) {
 
 void StartSelectedEntry(ProgramState& state) {
   for (;;) {
-    ShowStatus(10, Cp437("Präsentation wird abgespielt.."));
+    ShowStatus(kLightGreen, Cp437("Präsentation wird abgespielt.."));
     if (StartPresentation(CommandText(Entry(state, state.CurrentEntry)),
                           state.DriveNumber, state.WorkingPath)) {
       break;
     }
     // Another launcher runs an entry in this TEMP: nothing happened, the
     // selection stays, and the next key counts as in the selection.
-    ShowStatus(12, Cp437(
+    ShowStatus(kLightRed, Cp437(
         "TEMP wird von einem anderen Folienreihenschaltwerk benutzt"));
     const Text key = WaitForKey();
     if (key != kFullStop) {

@@ -48,7 +48,7 @@ struct ConsoleGuard {
   const Text kSelect = Cp437("Auswählen");
   while (state.Running) {
     ShowNumber(state.CurrentEntry);
-    ShowStatus(7, ShownText(Entry(state, state.CurrentEntry)));
+    ShowStatus(kLightGrey, ShownText(Entry(state, state.CurrentEntry)));
     ShowButtonLabels(kQuit, kStart, kSelect, kSelect);
     ActOnKey(state, WaitForKey());
   }

@@ -11,6 +11,15 @@
 // The console of this run.
 ConsoleModel& Console();
 
+// The PC colours that the screen uses, by name (0 to 15; 16 and more blink).
+inline constexpr int kBlack = 0;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kLightGrey = 7;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightRed = 12;
+inline constexpr int kYellow = 14;
+
 void ClearScreen();
 void SetColor(std::optional<int> foreground,
               std::optional<int> background = std::nullopt);

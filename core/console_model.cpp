@@ -231,9 +231,11 @@ void WriteNumberLine(ConsoleModel& console, std::int16_t value) {
   WriteLine(console, text);
 }
 
-void LineEnd(ConsoleModel& console) {
-  TakePendingScroll(console);
-  DoLineEnd(console);
+void MarkRendered(ConsoleModel& console) {
+  console.touched.reset();
+  console.cleared = false;
+  console.scrolls = 0;
+  console.bells = 0;
 }
 
 void RingBell(ConsoleModel& console) {
@@ -276,13 +278,4 @@ void TakePositionAfterCommand(ConsoleModel& console, int row, int column) {
   console.row = Clamp(row, 1, kScreenRows);
   console.column = Clamp(column, 1, kScreenColumns);
   if (console.row == kScreenRows) DoLineEnd(console);
-}
-
-std::string RowText(const ConsoleModel& console, int row) {
-  std::string text;
-  text.reserve(kScreenColumns);
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    text.push_back(static_cast<char>(CellAt(console, row, column).character));
-  }
-  return text;
 }

@@ -1,6 +1,6 @@
 // The console as the program sees it: 25 rows by 80 columns of character
 // cells with colours, one write position and the current colours. Pure code,
-// no terminal: the platform layer renders this model (see screen_diff.h).
+// no terminal: the platform layer renders this model (see shown_screen.h).
 #pragma once
 
 #include <array>
@@ -28,7 +28,7 @@ struct ConsoleModel {
   // Cells written or cleared since the last render. A scroll moves the bits
   // with the cells (the renderer scrolls the terminal too) and touches the
   // new blank row. Only touched cells are compared with what the terminal
-  // shows (see screen_diff.h).
+  // shows (see shown_screen.h).
   std::bitset<kScreenCells> touched;
   int foreground = 7;   // 0 to 31; 16 and more blink
   int background = 0;   // 0 to 15; shown modulo 8
@@ -82,7 +82,8 @@ void LocateCursor(ConsoleModel& console, std::optional<int> row,
 // characters of the console (7, 9, 10, 11, 12, 13, 28 to 31); no line end.
 void WriteText(ConsoleModel& console, std::string_view text);
 
-// WriteText, then one line end.
+// WriteText, then one line end: column 1 of the next row, or the scrolling
+// area moved up one line on row 24 (from row 25: to row 24, then scrolled).
 void WriteLine(ConsoleModel& console, std::string_view text);
 
 // Moves to column |column| by writing blanks, after a line end when the
@@ -93,15 +94,16 @@ void TabTo(ConsoleModel& console, std::int16_t column);
 // blank, then one line end.
 void WriteNumberLine(ConsoleModel& console, std::int16_t value);
 
-// Column 1; the next row, or the scrolling area moved up one line on row 24
-// (from row 25: to row 24, then scrolled).
-void LineEnd(ConsoleModel& console);
+// The model's changes since the last render are on show, or given up: no
+// touched cell, no clear, no scroll and no bell waits. The transcript is
+// not touched.
+void MarkRendered(ConsoleModel& console);
 
 // Sounds the bell: counted for the renderer, and a BEL in the transcript.
 void RingBell(ConsoleModel& console);
 
 // Writes |bytes| as a teletype does, for the failure reports: CR goes to
-// column 1, LF to the next line (scrolling as LineEnd does), BEL sounds the
+// column 1, LF to the next line (scrolling as a line end does), BEL sounds the
 // bell, every other byte is printed with the deferred wrap; no fit rule.
 void WriteTeletype(ConsoleModel& console, std::string_view bytes);
 
@@ -112,6 +114,3 @@ void TakeStartPosition(ConsoleModel& console, int row, int column);
 // Takes the terminal's cursor as the write position after a started command
 // returned. On row 25 a line end follows at once.
 void TakePositionAfterCommand(ConsoleModel& console, int row, int column);
-
-// The 80 character bytes of |row|, for tests and diagnostics.
-std::string RowText(const ConsoleModel& console, int row);

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <utility>
 
-namespace {
+#include "core/utf8.h"
 
-constexpr char32_t kReplacement = U'\uFFFD';
+namespace {
 
 // The glyphs of the code page, including those of the control bytes.
 constexpr std::array<char32_t, 256> kGlyphs = [] {
@@ -68,74 +68,9 @@ constexpr auto kReverse = [] {
   return table;
 }();
 
-// Decodes one UTF-8 sequence from |in| at |pos|, advancing |pos|; a malformed
-// sequence yields kReplacement and consumes one byte.
-char32_t DecodeUtf8(std::string_view in, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(in[pos++]);
-  if (lead < 0x80) return lead;
-  int extra;
-  char32_t code_point;
-  char32_t minimum;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, code_point = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, code_point = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, code_point = lead & 0x07, minimum = 0x10000;
-  } else {
-    return kReplacement;
-  }
-  std::size_t next = pos;
-  for (int i = 0; i < extra; ++i, ++next) {
-    if (next >= in.size()) return kReplacement;
-    const auto byte = static_cast<unsigned char>(in[next]);
-    if ((byte & 0xC0) != 0x80) return kReplacement;
-    code_point = (code_point << 6) | (byte & 0x3F);
-  }
-  if (code_point < minimum || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    return kReplacement;
-  }
-  pos = next;
-  return code_point;
-}
-
 }  // namespace
 
 char32_t GlyphOf(unsigned char byte) { return kGlyphs[byte]; }
-
-void AppendUtf8(std::string& out, char32_t code_point) {
-  if (code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    code_point = kReplacement;
-  }
-  const auto put = [&out](char32_t bits) {
-    out.push_back(static_cast<char>(bits));
-  };
-  if (code_point < 0x80) {
-    put(code_point);
-  } else if (code_point < 0x800) {
-    put(0xC0 | (code_point >> 6));
-    put(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    put(0xE0 | (code_point >> 12));
-    put(0x80 | ((code_point >> 6) & 0x3F));
-    put(0x80 | (code_point & 0x3F));
-  } else {
-    put(0xF0 | (code_point >> 18));
-    put(0x80 | ((code_point >> 12) & 0x3F));
-    put(0x80 | ((code_point >> 6) & 0x3F));
-    put(0x80 | (code_point & 0x3F));
-  }
-}
-
-std::string Utf8FromCp437(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    AppendUtf8(out, GlyphOf(static_cast<unsigned char>(c)));
-  }
-  return out;
-}
 
 std::optional<unsigned char> Cp437ByteOf(char32_t code_point) {
   if (code_point < 0x80) return static_cast<unsigned char>(code_point);
@@ -153,9 +88,17 @@ Text Cp437(std::string_view utf8) {
   text.reserve(utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    const std::optional<unsigned char> byte =
-        Cp437ByteOf(DecodeUtf8(utf8, pos));
-    text.push_back(static_cast<char>(byte.value_or('?')));
+    const Utf8Character character = DecodeUtf8Character(utf8.substr(pos));
+    if (character.kind == Utf8Kind::kCharacter) {
+      const std::optional<unsigned char> byte =
+          Cp437ByteOf(character.code_point);
+      text.push_back(static_cast<char>(byte.value_or('?')));
+      pos += character.length;
+    } else {
+      // Each byte of a broken character stands for one character unknown.
+      text.push_back('?');
+      ++pos;
+    }
   }
   return text;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "core/text.h"
@@ -11,12 +10,6 @@
 // 31 and 127 give their glyphs (1 is U+263A, 27 is U+2190, 127 is U+2302);
 // 0 gives U+0020 so that an empty cell looks blank.
 char32_t GlyphOf(unsigned char byte);
-
-// Appends the UTF-8 form of |code_point| to |out|.
-void AppendUtf8(std::string& out, char32_t code_point);
-
-// The UTF-8 text that shows the code page 437 bytes of |text| as glyphs.
-std::string Utf8FromCp437(std::string_view text);
 
 // The code page 437 byte of |code_point|, if the code page has that character.
 // Control code points below 32 and 127 map to themselves.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "core/utf8.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ std::string Rewrite(const ConsoleModel& model, const ShownScreen& shown,
   for (int c = shown.cursor_column; c < column; ++c) {
     const int i = CellIndex(shown.cursor_row, c);
     const Cell& cell = model.cells[i];
-    if (shown.stale[i] || shown.cells[i] != cell ||
-        cell.attribute != shown.attribute) {
+    if (!SurelyShows(shown, model, i) || cell.attribute != shown.attribute) {
       return {};
     }
     glyphs += Glyph(cell.character);
@@ -179,12 +179,6 @@ void ScrollTerminal(const ConsoleModel& model, ShownScreen& shown, int scrolls,
   ScrollShown(shown, count, attribute, !shown.erase_fills_background);
 }
 
-bool MustWrite(const ConsoleModel& model, const ShownScreen& shown, int i) {
-  if (!shown.known) return true;
-  return model.touched[i] &&
-         (shown.stale[i] || shown.cells[i] != model.cells[i]);
-}
-
 void WriteCells(const ConsoleModel& model, ShownScreen& shown,
                 std::string& out) {
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -221,17 +215,7 @@ void RenderDifference(ConsoleModel& model, ShownScreen& shown,
     MoveCursor(model, shown, model.row,
                std::min(model.column, kScreenColumns), out);
   }
-  model.touched.reset();
-  model.cleared = false;
-  model.scrolls = 0;
-  model.bells = 0;
-}
-
-void ForgetShown(ShownScreen& shown) {
-  shown.known = false;
-  shown.cursor_row = 0;
-  shown.cursor_column = 0;
-  shown.attribute = -1;
+  MarkRendered(model);
 }
 
 void RenderSizeNotice(int columns, int rows, ShownScreen& shown,
@@ -271,26 +255,4 @@ void RenderClipped(const ConsoleModel& model, int columns, int rows,
                         std::min(model.column, last_column));
   }
   ForgetShown(shown);
-}
-
-void MarkShownStale(ShownScreen& shown) {
-  shown.stale.set();
-  shown.known = true;
-  shown.cursor_row = 0;
-  shown.cursor_column = 0;
-  shown.attribute = -1;
-}
-
-void ScrollShown(ShownScreen& shown, int count, int attribute,
-                 bool new_rows_stale) {
-  const int moved = (kLastScrollingRow - count) * kScreenColumns;
-  const int shift = count * kScreenColumns;
-  std::copy(shown.cells.begin() + shift, shown.cells.begin() + shift + moved,
-            shown.cells.begin());
-  std::fill(shown.cells.begin() + moved,
-            shown.cells.begin() + kLastScrollingRow * kScreenColumns,
-            Cell{' ', static_cast<std::uint8_t>(attribute)});
-  for (int i = 0; i < kLastScrollingRow * kScreenColumns; ++i) {
-    shown.stale[i] = i < moved ? shown.stale[i + shift] : new_rows_stale;
-  }
 }

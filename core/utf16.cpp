@@ -1,6 +1,6 @@
 #include "core/utf16.h"
 
-#include "core/cp437.h"
+#include "core/utf8.h"
 
 namespace {
 

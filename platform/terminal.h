@@ -21,6 +21,10 @@ bool StandardOutputIsConsole();
 // before the program blocks, so one reaction reaches the terminal at once.
 void RenderConsole();
 
+// Renders the program's last screen, with the cursor at the write position;
+// a terminal smaller than the screen shows it cut to its size.
+void RenderLastScreen();
+
 // Takes one waiting key string; the empty string when none waits. Never
 // waits. With a standard input that is no terminal, keys are its bytes, and
 // its end ends the program as EndProgram does.
@@ -41,8 +45,8 @@ void Beep();
 inline constexpr int kNormalEnd = 0;
 inline constexpr int kEndAfterFailure = 1;
 
-// Closes files, renders, restores the terminal and ends the process with
-// |exit_status|.
+// Closes files, renders the last screen, restores the terminal and ends the
+// process with |exit_status|. The same on every platform.
 [[noreturn]] void EndProgram(int exit_status = kNormalEnd);
 
 // Around a started command: the terminal in its normal state with the

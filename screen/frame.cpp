@@ -38,16 +38,16 @@ constexpr int kLowerBoxColumn = 32;
 }  // namespace
 
 void DrawFrame() {
-  SetColor(7, 0);
+  SetColor(kLightGrey, kBlack);
   ClearScreen();
 
-  SetColor(3);
+  SetColor(kCyan);
   LocateCursor(1, 5);
   WriteLine(Cp437(kTitle));
   LocateCursor(2, 14);
   WriteLine(Cp437(kNotice));
 
-  SetColor(7);
+  SetColor(kLightGrey);
   LocateCursor(4, 30);
   WriteLine(Cp437(kHeading));
 
@@ -63,9 +63,9 @@ void DrawFrame() {
   }
   TabTo(kLowerBoxColumn);
   WriteText(Cp437(kLaserLeft));
-  SetColor(4);
+  SetColor(kRed);
   WriteText("*");
-  SetColor(7);
+  SetColor(kLightGrey);
   WriteLine(Cp437(kLaserRight));
   TabTo(kLowerBoxColumn);
   WriteLine(Cp437(kLowerBoxBottom));

@@ -1,10 +1,12 @@
 #include "screen/number_display.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
 #include "core/console.h"
 #include "core/cp437.h"
+#include "core/text.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ constexpr int kUnitsColumn = 41;
 // The tens digit starts this many columns left of the units digit.
 constexpr int kPlaceStep = 5;
 
+// Ten digits by four glyph rows (row 0 at the top), code page 437 cells.
+using DigitTable = std::array<std::array<Text, 4>, 10>;
 DigitTable g_digit_glyphs;
 
 // Reads the quoted items of |line| in order into |row| of every digit; the
@@ -46,8 +50,6 @@ void LoadDigitGlyphs() {
     ReadGlyphRow(Cp437(kGlyphRows[row]), row);
   }
 }
-
-const DigitTable& DigitGlyphs() { return g_digit_glyphs; }
 
 void ShowNumber(int number) {
   // The entry number is never negative; its magnitude keeps the index in

@@ -14,7 +14,7 @@ constexpr std::size_t kStatusWidth = 76;
 // What is kept of a text too long for the status line, behind "..".
 constexpr std::size_t kStatusTail = kStatusWidth - 2;
 
-constexpr int kLabelColour = 14;
+constexpr int kLabelColour = kYellow;
 constexpr int kUpperLabelRow = 14;
 constexpr int kLowerLabelRow = 18;
 constexpr int kLeftLabelColumn = 2;
@@ -54,7 +54,7 @@ void ShowStatus(int colour, const Text& text) {
     WriteText(std::string(left, ' ') + text +
               std::string(surplus - left, ' '));
   }
-  SetColor(7);
+  SetColor(kLightGrey);
 }
 
 void ShowButtonLabels(const Text& esc_label, const Text& start_label,
@@ -68,5 +68,5 @@ void ShowButtonLabels(const Text& esc_label, const Text& start_label,
   WriteText(RightAligned(back_label, kBackLabelWidth));
   LocateCursor(std::nullopt, kForwardLabelColumn);
   WriteText(LeftAligned(forward_label, kForwardLabelWidth));
-  SetColor(7);
+  SetColor(kLightGrey);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/cp437.h"
+#include "core/utf8.h"
 #include "platform/plain_text.h"
 
 void WritePlainText(PlainStream stream, const Text& text) {

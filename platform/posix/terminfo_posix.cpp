@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/terminal_keys.h"
 #include "platform/posix/descriptor_posix.h"
 
 // term.h defines the capability names as macros: it comes last.
@@ -20,16 +21,6 @@
 #include <term.h>
 
 namespace {
-
-// The key capabilities whose strings win over the built-in tables.
-constexpr std::string_view kKeyCapabilities[] = {
-    "knp",   "kpp",   "kf1",   "kf2",   "kf3",   "kf4",   "kf5",   "kf6",
-    "kf7",   "kf8",   "kf9",   "kf10",  "kf11",  "kf12",  "kcuu1", "kcud1",
-    "kcub1", "kcuf1", "khome", "kend",  "kich1", "kdch1", "kNXT",  "kPRV",
-    "kLFT",  "kRIT",  "kHOM",  "kEND",  "kIC",   "kDC",   "kri",   "kind",
-    "kf13",  "kf14",  "kf15",  "kf16",  "kf17",  "kf18",  "kf19",  "kf20",
-    "kf21",  "kf22",  "kf23",  "kf24",
-};
 
 std::string StringCapability(std::string_view name) {
   const char* value = tigetstr(std::string(name).c_str());
@@ -46,7 +37,7 @@ TerminalDescription ReadHere() {
   description.erase_fills_background = tigetflag("bce") > 0;
   description.keypad_on = StringCapability("smkx");
   description.keypad_off = StringCapability("rmkx");
-  for (const std::string_view name : kKeyCapabilities) {
+  for (const std::string_view name : KeyCapabilityNames()) {
     std::string value = StringCapability(name);
     if (!value.empty()) description.keys.emplace_back(name, std::move(value));
   }

@@ -7,16 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdlib>
-#include <deque>
 #include <string>
 #include <string_view>
 
 #include "core/console.h"
 #include "core/console_keys.h"
 #include "core/cp437.h"
-#include "core/screen_diff.h"
-#include "platform/files.h"
+#include "core/key_queue.h"
+#include "core/shown_screen.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -24,6 +22,7 @@ namespace {
 // Where the control handler stands; it runs on a thread of its own.
 enum class Owner : LONG { kNobody, kProgram, kCommand };
 
+// The console as the program found it and what it has shown and read there.
 struct ConsoleState {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE output = INVALID_HANDLE_VALUE;
@@ -43,19 +42,23 @@ struct ConsoleState {
   SHORT origin_left = -1;
   SHORT origin_top = -1;
   ShownScreen shown;
-  std::deque<Text> keys;
+  KeyQueue keys;
 };
-ConsoleState state;
+ConsoleState g_console;
 
 // Reads the console's modes back as they were found: for every way out,
 // also from the control handler's thread and the crash filter.
 void RestoreModes() {
-  if (state.restored.exchange(true)) return;
-  if (state.has_input_mode) SetConsoleMode(state.input, state.saved_input_mode);
-  if (state.has_output_mode) {
-    SetConsoleMode(state.output, state.saved_output_mode);
+  if (g_console.restored.exchange(true)) return;
+  if (g_console.has_input_mode) {
+    SetConsoleMode(g_console.input, g_console.saved_input_mode);
   }
-  if (state.has_cursor) SetConsoleCursorInfo(state.output, &state.saved_cursor);
+  if (g_console.has_output_mode) {
+    SetConsoleMode(g_console.output, g_console.saved_output_mode);
+  }
+  if (g_console.has_cursor) {
+    SetConsoleCursorInfo(g_console.output, &g_console.saved_cursor);
+  }
 }
 
 // Ctrl+C typed for the program: the ordinary key 3, as if it came as a key
@@ -65,7 +68,8 @@ void RestoreModes() {
 BOOL WINAPI OnControlEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
-      if (state.owner.load() == Owner::kProgram && state.input_is_console) {
+      if (g_console.owner.load() == Owner::kProgram &&
+          g_console.input_is_console) {
         INPUT_RECORD record{};
         record.EventType = KEY_EVENT;
         record.Event.KeyEvent.bKeyDown = TRUE;
@@ -75,7 +79,7 @@ BOOL WINAPI OnControlEvent(DWORD event) {
         record.Event.KeyEvent.uChar.UnicodeChar = 3;
         record.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
         DWORD written = 0;
-        WriteConsoleInputW(state.input, &record, 1, &written);
+        WriteConsoleInputW(g_console.input, &record, 1, &written);
       }
       return TRUE;
     case CTRL_BREAK_EVENT:
@@ -93,26 +97,27 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
 }
 
 bool ScreenInfo(CONSOLE_SCREEN_BUFFER_INFO& info) {
-  return state.output_is_console &&
-         GetConsoleScreenBufferInfo(state.output, &info) != 0;
+  return g_console.output_is_console &&
+         GetConsoleScreenBufferInfo(g_console.output, &info) != 0;
 }
 
 void SetCursorVisible(bool visible) {
-  if (!state.has_cursor) return;
-  CONSOLE_CURSOR_INFO cursor = state.saved_cursor;
+  if (!g_console.has_cursor) return;
+  CONSOLE_CURSOR_INFO cursor = g_console.saved_cursor;
   cursor.bVisible = visible ? TRUE : FALSE;
-  SetConsoleCursorInfo(state.output, &cursor);
-  state.cursor_hidden = !visible;
+  SetConsoleCursorInfo(g_console.output, &cursor);
+  g_console.cursor_hidden = !visible;
 }
 
 void EnterProgramModes() {
   // No line input, no echo, no Ctrl+C processing: every key is an event;
   // a resized window is one too.
-  if (state.has_input_mode) {
-    SetConsoleMode(state.input, ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT);
+  if (g_console.has_input_mode) {
+    SetConsoleMode(g_console.input,
+                   ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT);
   }
-  state.restored = false;
-  state.owner = Owner::kProgram;
+  g_console.restored = false;
+  g_console.owner = Owner::kProgram;
 }
 
 WCHAR WideGlyph(unsigned char byte) {
@@ -128,60 +133,32 @@ CHAR_INFO CharInfoOf(const Cell& cell) {
   return info;
 }
 
-// Writes |count| cells of |row| from |column| (both 1-based) at once.
-void WriteRun(const ConsoleModel& model, int row, int column, int count) {
-  std::array<CHAR_INFO, kScreenColumns> run{};
+// Writes the cells of |run| at once.
+void WriteRun(const ConsoleModel& model, const CellRun& run) {
+  const int count = run.last - run.first + 1;
+  std::array<CHAR_INFO, kScreenColumns> cells{};
   for (int i = 0; i < count; ++i) {
-    run[static_cast<std::size_t>(i)] =
-        CharInfoOf(model.cells[CellIndex(row, column + i)]);
+    cells[static_cast<std::size_t>(i)] =
+        CharInfoOf(model.cells[CellIndex(run.row, run.first + i)]);
   }
   SMALL_RECT target{};
-  target.Left = static_cast<SHORT>(state.origin_left + column - 1);
-  target.Top = static_cast<SHORT>(state.origin_top + row - 1);
+  target.Left = static_cast<SHORT>(g_console.origin_left + run.first - 1);
+  target.Top = static_cast<SHORT>(g_console.origin_top + run.row - 1);
   target.Right = static_cast<SHORT>(target.Left + count - 1);
   target.Bottom = target.Top;
-  WriteConsoleOutputW(state.output, run.data(),
+  WriteConsoleOutputW(g_console.output, cells.data(),
                       COORD{static_cast<SHORT>(count), 1}, COORD{0, 0},
                       &target);
-}
-
-bool MustWrite(const ConsoleModel& model, int i) {
-  const ShownScreen& shown = state.shown;
-  if (!shown.known) return true;
-  return model.touched[i] &&
-         (shown.stale[i] || shown.cells[i] != model.cells[i]);
-}
-
-// Cells that may be written again without harm: surely shown as they are.
-bool SafeToRewrite(const ConsoleModel& model, int i) {
-  return state.shown.known && !state.shown.stale[i] &&
-         state.shown.cells[i] == model.cells[i];
 }
 
 void WriteChangedCells(const ConsoleModel& model) {
   for (int row = 1; row <= kScreenRows; ++row) {
     int column = 1;
-    while (column <= kScreenColumns) {
-      if (!MustWrite(model, CellIndex(row, column))) {
-        ++column;
-        continue;
-      }
-      int end = column;  // last cell that must be written in this run
-      for (int next = column + 1; next <= kScreenColumns; ++next) {
-        const int i = CellIndex(row, next);
-        if (MustWrite(model, i)) {
-          end = next;
-        } else if (!SafeToRewrite(model, i)) {
-          break;
-        }
-      }
-      WriteRun(model, row, column, end - column + 1);
-      for (int c = column; c <= end; ++c) {
-        const int i = CellIndex(row, c);
-        state.shown.cells[i] = model.cells[i];
-        state.shown.stale.reset(i);
-      }
-      column = end + 1;
+    while (const auto run =
+               NextRunToWrite(model, g_console.shown, row, column)) {
+      WriteRun(model, *run);
+      NoteWritten(model, *run, g_console.shown);
+      column = run->last + 1;
     }
   }
 }
@@ -194,49 +171,51 @@ void ClearWindow(const ConsoleModel& model,
   for (SHORT y = info.srWindow.Top; y <= info.srWindow.Bottom; ++y) {
     DWORD done = 0;
     const COORD start{info.srWindow.Left, y};
-    FillConsoleOutputCharacterW(state.output, L' ', static_cast<DWORD>(width),
-                                start, &done);
-    FillConsoleOutputAttribute(state.output, attribute,
+    FillConsoleOutputCharacterW(g_console.output, L' ',
+                                static_cast<DWORD>(width), start, &done);
+    FillConsoleOutputAttribute(g_console.output, attribute,
                                static_cast<DWORD>(width), start, &done);
   }
-  state.shown.cells.fill(Cell{' ', static_cast<std::uint8_t>(attribute)});
-  state.shown.stale.reset();
-  state.shown.known = true;
+  g_console.shown.cells.fill(Cell{' ', static_cast<std::uint8_t>(attribute)});
+  g_console.shown.stale.reset();
+  g_console.shown.known = true;
 }
 
 void ScrollWindow(const ConsoleModel& model, int scrolls) {
   const int count = std::min(scrolls, kLastScrollingRow);
   const WORD attribute = CurrentAttribute(model);
   SMALL_RECT area{};
-  area.Left = state.origin_left;
-  area.Top = state.origin_top;
-  area.Right = static_cast<SHORT>(state.origin_left + kScreenColumns - 1);
-  area.Bottom = static_cast<SHORT>(state.origin_top + kLastScrollingRow - 1);
+  area.Left = g_console.origin_left;
+  area.Top = g_console.origin_top;
+  area.Right = static_cast<SHORT>(g_console.origin_left + kScreenColumns - 1);
+  area.Bottom =
+      static_cast<SHORT>(g_console.origin_top + kLastScrollingRow - 1);
   CHAR_INFO fill{};
   fill.Char.UnicodeChar = L' ';
   fill.Attributes = attribute;
-  const COORD destination{state.origin_left,
-                          static_cast<SHORT>(state.origin_top - count)};
-  ScrollConsoleScreenBufferW(state.output, &area, &area, destination, &fill);
+  const COORD destination{g_console.origin_left,
+                          static_cast<SHORT>(g_console.origin_top - count)};
+  ScrollConsoleScreenBufferW(g_console.output, &area, &area, destination,
+                             &fill);
 
   // The console fills the new rows with |fill| itself.
-  ScrollShown(state.shown, count, attribute, false);
+  ScrollShown(g_console.shown, count, attribute, false);
 }
 
 void SoundBells(int bells) {
   static const wchar_t kBell[] = L"\a";
   for (int i = 0; i < bells; ++i) {
     DWORD written = 0;
-    WriteConsoleW(state.output, kBell, 1, &written, nullptr);
+    WriteConsoleW(g_console.output, kBell, 1, &written, nullptr);
   }
 }
 
 void PlaceCursor(const ConsoleModel& model) {
   const int column = std::min(model.column, kScreenColumns);
   SetConsoleCursorPosition(
-      state.output,
-      COORD{static_cast<SHORT>(state.origin_left + column - 1),
-            static_cast<SHORT>(state.origin_top + model.row - 1)});
+      g_console.output,
+      COORD{static_cast<SHORT>(g_console.origin_left + column - 1),
+            static_cast<SHORT>(g_console.origin_top + model.row - 1)});
 }
 
 void RenderToConsole(bool place_cursor) {
@@ -245,29 +224,26 @@ void RenderToConsole(bool place_cursor) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!ScreenInfo(info)) return;
   // A window that moved over its buffer shows other cells now.
-  if (info.srWindow.Left != state.origin_left ||
-      info.srWindow.Top != state.origin_top) {
-    state.origin_left = info.srWindow.Left;
-    state.origin_top = info.srWindow.Top;
-    state.shown.stale.set();
+  if (info.srWindow.Left != g_console.origin_left ||
+      info.srWindow.Top != g_console.origin_top) {
+    g_console.origin_left = info.srWindow.Left;
+    g_console.origin_top = info.srWindow.Top;
+    g_console.shown.stale.set();
   }
   const bool changes = console.cleared || console.scrolls > 0 ||
                        console.bells > 0 || console.touched.any() ||
-                       !state.shown.known;
-  if (changes && !state.cursor_hidden) SetCursorVisible(false);
+                       !g_console.shown.known;
+  if (changes && !g_console.cursor_hidden) SetCursorVisible(false);
   if (console.cleared) {
     ClearWindow(console, info);
-  } else if (state.shown.known && console.scrolls > 0) {
+  } else if (g_console.shown.known && console.scrolls > 0) {
     ScrollWindow(console, console.scrolls);
   }
   SoundBells(console.bells);
   WriteChangedCells(console);
-  state.shown.known = true;
+  g_console.shown.known = true;
   if (place_cursor) PlaceCursor(console);
-  console.touched.reset();
-  console.cleared = false;
-  console.scrolls = 0;
-  console.bells = 0;
+  MarkRendered(console);
 }
 
 void WriteAll(HANDLE handle, std::string_view bytes) {
@@ -287,16 +263,13 @@ void WriteAll(HANDLE handle, std::string_view bytes) {
 // page 437 bytes with CR LF line ends and the bells.
 void RenderToFile() {
   ConsoleModel& console = Console();
-  WriteAll(state.output, console.transcript);
+  WriteAll(g_console.output, console.transcript);
   console.transcript.clear();
-  console.touched.reset();
-  console.cleared = false;
-  console.scrolls = 0;
-  console.bells = 0;
+  MarkRendered(console);
 }
 
 void Render(bool place_cursor) {
-  if (state.output_is_console) {
+  if (g_console.output_is_console) {
     RenderToConsole(place_cursor);
   } else {
     RenderToFile();
@@ -306,14 +279,15 @@ void Render(bool place_cursor) {
 // Takes waiting console events until a key is among them, so that a paste
 // of any size waits in the console's buffer, not in the program's memory.
 void ReadConsoleEvents() {
-  while (state.keys.empty()) {
+  while (g_console.keys.empty()) {
     DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(state.input, &waiting) || waiting == 0) {
+    if (!GetNumberOfConsoleInputEvents(g_console.input, &waiting) ||
+        waiting == 0) {
       return;
     }
     std::array<INPUT_RECORD, 64> records{};
     DWORD got = 0;
-    if (!ReadConsoleInputW(state.input, records.data(),
+    if (!ReadConsoleInputW(g_console.input, records.data(),
                            static_cast<DWORD>(records.size()), &got) ||
         got == 0) {
       return;
@@ -321,7 +295,7 @@ void ReadConsoleEvents() {
     for (DWORD i = 0; i < got; ++i) {
       // The next render paints the resized window whole.
       if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
-        state.shown.known = false;
+        g_console.shown.known = false;
       }
       if (records[i].EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
@@ -337,26 +311,19 @@ void ReadConsoleEvents() {
       constexpr WORD kMaxRepeats = 64;
       const WORD repeats = std::clamp<WORD>(key.wRepeatCount, 1, kMaxRepeats);
       for (WORD repeat = 0; repeat < repeats; ++repeat) {
-        state.keys.push_back(text);
+        g_console.keys.push_back(text);
       }
     }
   }
-}
-
-Text TakeQueuedKey() {
-  if (state.keys.empty()) return {};
-  Text key = std::move(state.keys.front());
-  state.keys.pop_front();
-  return key;
 }
 
 [[noreturn]] void EndOfInput() { EndProgram(); }
 
 // Standard input is no console: each byte is a key, its end the end.
 Text ReadByteKey() {
-  if (state.input_type == FILE_TYPE_PIPE) {
+  if (g_console.input_type == FILE_TYPE_PIPE) {
     DWORD available = 0;
-    if (PeekNamedPipe(state.input, nullptr, 0, nullptr, &available,
+    if (PeekNamedPipe(g_console.input, nullptr, 0, nullptr, &available,
                       nullptr)) {
       if (available == 0) return {};
     } else if (GetLastError() == ERROR_BROKEN_PIPE) {
@@ -366,7 +333,7 @@ Text ReadByteKey() {
   }
   char byte = 0;
   DWORD got = 0;
-  if (!ReadFile(state.input, &byte, 1, &got, nullptr) || got == 0) {
+  if (!ReadFile(g_console.input, &byte, 1, &got, nullptr) || got == 0) {
     EndOfInput();
   }
   return Text(1, byte);
@@ -390,90 +357,85 @@ void TakeConsoleCursor(void (*take)(ConsoleModel&, int, int)) {
 }  // namespace
 
 void OpenConsole() {
-  state.input = GetStdHandle(STD_INPUT_HANDLE);
-  state.output = GetStdHandle(STD_OUTPUT_HANDLE);
+  g_console.input = GetStdHandle(STD_INPUT_HANDLE);
+  g_console.output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
-  state.input_is_console = GetConsoleMode(state.input, &mode) != 0;
-  if (state.input_is_console) {
-    state.has_input_mode = true;
-    state.saved_input_mode = mode;
+  g_console.input_is_console = GetConsoleMode(g_console.input, &mode) != 0;
+  if (g_console.input_is_console) {
+    g_console.has_input_mode = true;
+    g_console.saved_input_mode = mode;
   } else {
-    state.input_type = GetFileType(state.input);
+    g_console.input_type = GetFileType(g_console.input);
   }
-  state.output_is_console = GetConsoleMode(state.output, &mode) != 0;
-  if (state.output_is_console) {
-    state.has_output_mode = true;
-    state.saved_output_mode = mode;
-    state.has_cursor =
-        GetConsoleCursorInfo(state.output, &state.saved_cursor) != 0;
+  g_console.output_is_console = GetConsoleMode(g_console.output, &mode) != 0;
+  if (g_console.output_is_console) {
+    g_console.has_output_mode = true;
+    g_console.saved_output_mode = mode;
+    g_console.has_cursor =
+        GetConsoleCursorInfo(g_console.output, &g_console.saved_cursor) != 0;
   }
   // Only a redirected output needs the written text.
-  Console().transcript_kept = !state.output_is_console;
+  Console().transcript_kept = !g_console.output_is_console;
   SetConsoleCtrlHandler(OnControlEvent, TRUE);
   SetUnhandledExceptionFilter(OnCrash);
   EnterProgramModes();
   // The console keeps what it shows; the program's writes always reach it.
-  MarkShownStale(state.shown);
+  MarkShownStale(g_console.shown);
   TakeConsoleCursor(TakeStartPosition);
 }
 
 void RestoreConsole() {
-  state.owner = Owner::kNobody;
+  g_console.owner = Owner::kNobody;
   RestoreModes();
-  state.cursor_hidden = false;
+  g_console.cursor_hidden = false;
 }
 
-bool StandardInputIsConsole() { return state.input_is_console; }
+bool StandardInputIsConsole() { return g_console.input_is_console; }
 
-bool StandardOutputIsConsole() { return state.output_is_console; }
+bool StandardOutputIsConsole() { return g_console.output_is_console; }
 
 void RenderConsole() { Render(false); }
 
+void RenderLastScreen() { Render(true); }
+
 Text ReadKey() {
-  if (!state.input_is_console) return ReadByteKey();
+  if (!g_console.input_is_console) return ReadByteKey();
   ReadConsoleEvents();
-  return TakeQueuedKey();
+  return TakeKey(g_console.keys);
 }
 
 void ReleaseTimeSlice() {
   RenderConsole();
-  if (!state.keys.empty()) return;
-  if (state.input_is_console) {
+  if (!g_console.keys.empty()) return;
+  if (g_console.input_is_console) {
     // Signalled while events wait; ReadKey takes all of them, so this
     // sleeps until the next one.
-    WaitForSingleObject(state.input, INFINITE);
-  } else if (state.input_type == FILE_TYPE_PIPE) {
+    WaitForSingleObject(g_console.input, INFINITE);
+  } else if (g_console.input_type == FILE_TYPE_PIPE) {
     Sleep(10);  // a pipe cannot be waited on
   }
 }
 
 void Beep() { RingBell(Console()); }
 
-void EndProgram(int exit_status) {
-  CloseAllFiles();
-  Render(true);
-  RestoreConsole();
-  std::exit(exit_status);
-}
-
 void HandConsoleToCommand() {
   Render(true);
   RestoreConsole();
-  if (state.output_is_console) SetCursorVisible(true);
-  state.owner = Owner::kCommand;
+  if (g_console.output_is_console) SetCursorVisible(true);
+  g_console.owner = Owner::kCommand;
 }
 
 void TakeConsoleBack() {
   EnterProgramModes();
-  if (state.output_is_console) SetCursorVisible(false);
+  if (g_console.output_is_console) SetCursorVisible(false);
   // The command may have drawn anywhere.
-  MarkShownStale(state.shown);
+  MarkShownStale(g_console.shown);
   TakeConsoleCursor(TakePositionAfterCommand);
 }
 
 void WaitForPromptKey() {
   RenderConsole();
-  if (state.input_is_console) FlushConsoleInputBuffer(state.input);
-  state.keys.clear();
+  if (g_console.input_is_console) FlushConsoleInputBuffer(g_console.input);
+  g_console.keys.clear();
   WaitForKey();
 }

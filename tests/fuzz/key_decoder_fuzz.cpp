@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/key_decoder.h"
+#include "core/terminal_keys.h"
 #include "tests/fuzz/check.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "core/console_model.h"
 #include "core/cp437.h"
 #include "core/screen_diff.h"
+#include "tests/console_text.h"
 #include "tests/fuzz/check.h"
 
 namespace {

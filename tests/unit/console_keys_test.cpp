@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/key_strings.h"
+
 namespace {
 
 ConsoleKeyEvent Key(std::uint16_t virtual_key, std::uint16_t scan_code,
@@ -17,7 +19,6 @@ ConsoleKeyEvent Key(std::uint16_t virtual_key, std::uint16_t scan_code,
 }
 
 const Text kNone;
-Text Scan(unsigned char code) { return Text{'\0', static_cast<char>(code)}; }
 
 struct Case {
   const char* name;

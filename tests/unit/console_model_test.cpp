@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/console_text.h"
+
 namespace {
 
 std::string Repeat(char c, int count) { return std::string(count, c); }

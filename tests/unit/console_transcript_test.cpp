@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/console_model.h"
+#include "tests/console_text.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/console_text.h"
+
 namespace {
 
 struct GlyphCase {
@@ -85,26 +87,5 @@ TEST(Cp437, MalformedUtf8BecomesQuestionMarks) {
   EXPECT_EQ(Cp437("\xED\xA0\x80"), "???");  // surrogate
   EXPECT_EQ(Cp437("\xFF"), "?");
 }
-
-struct Utf8Case {
-  char32_t code_point;
-  const char* utf8;
-};
-
-class AppendUtf8Test : public testing::TestWithParam<Utf8Case> {};
-
-TEST_P(AppendUtf8Test, EncodesEachLength) {
-  std::string out = "x";
-  AppendUtf8(out, GetParam().code_point);
-  EXPECT_EQ(out, std::string("x") + GetParam().utf8);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, AppendUtf8Test,
-    testing::Values(Utf8Case{U'A', "A"}, Utf8Case{0xE4, "\xC3\xA4"},
-                    Utf8Case{0x2588, "\xE2\x96\x88"},
-                    Utf8Case{0x1F600, "\xF0\x9F\x98\x80"},
-                    Utf8Case{0xD800, "\xEF\xBF\xBD"},
-                    Utf8Case{0x110000, "\xEF\xBF\xBD"}));
 
 }  // namespace

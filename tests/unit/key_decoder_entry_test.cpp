@@ -8,22 +8,14 @@
 #include <vector>
 
 #include "core/key_decoder.h"
+#include "core/terminal_keys.h"
+#include "tests/key_strings.h"
 
 namespace {
 
 using EntryStrings = std::vector<std::pair<std::string, std::string>>;
 
-Text Scan(unsigned char code) {
-  Text key(1, '\0');
-  key.push_back(static_cast<char>(code));
-  return key;
-}
-
-const Text kEsc(1, '\x1b');
-const Text kPageDown = Scan(0x51);
-const Text kPageUp = Scan(0x49);
 const Text kF1 = Scan(0x3B);
-const Text kF5 = Scan(0x3F);
 const Text kF6 = Scan(0x40);
 
 // As the terminfo database of ncurses has them.

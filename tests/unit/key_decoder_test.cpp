@@ -7,20 +7,9 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "tests/key_strings.h"
 
 namespace {
-
-// The two-byte key string of a key without a character.
-Text Scan(unsigned char code) {
-  Text key(1, '\0');
-  key.push_back(static_cast<char>(code));
-  return key;
-}
-
-const Text kEsc(1, '\x1b');
-const Text kPageDown = Scan(0x51);
-const Text kPageUp = Scan(0x49);
-const Text kF5 = Scan(0x3F);
 
 struct Case {
   std::string bytes;

@@ -10,6 +10,7 @@
 
 #include "core/console_model.h"
 #include "core/cp437.h"
+#include "tests/console_text.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "screen/frame.h"
 #include "screen/number_display.h"
 #include "screen/status_line.h"
+#include "tests/console_text.h"
 #include "tests/golden_screen.h"
 
 namespace {
@@ -214,12 +215,16 @@ constexpr std::string_view kGlyphs[10][4] = {
     {"▄▀▀▄", "▀▄▄▀", "█  █", "▀▄▄▀"}, {"▄▀▀▄", "█  █", " ▀▀█", "▀▄▄▀"},
 };
 
+// The table as the screen shows it: each digit in the units place of rows
+// scribbled over, where a cell of another width than four would show.
 TEST_F(ScreenTest, DigitTableHoldsFourWideCells) {
   for (int digit = 0; digit < 10; ++digit) {
+    for (int row = 6; row <= 9; ++row) Scribble(row);
+    ShowNumber(digit);
     for (int row = 0; row < 4; ++row) {
       SCOPED_TRACE(testing::Message() << "digit " << digit << " row " << row);
-      EXPECT_EQ(DigitGlyphs()[digit][row], Cp437(kGlyphs[digit][row]));
-      EXPECT_EQ(DigitGlyphs()[digit][row].size(), 4u);
+      EXPECT_EQ(Cells(6 + row, 41, 44), Cp437(kGlyphs[digit][row]));
+      EXPECT_EQ(Cells(6 + row, 45, 45), "X");
     }
   }
 }

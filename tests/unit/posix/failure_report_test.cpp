@@ -7,6 +7,7 @@
 #include "core/cp437.h"
 #include "core/failure.h"
 #include "platform/terminal.h"
+#include "tests/console_text.h"
 #include "tests/unit/posix/run_in_child.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,13 +15,12 @@
 #include <string>
 #include <utility>
 
-#include <gtest/gtest.h>
-
 #include "core/console.h"
 #include "core/console_model.h"
 #include "core/cp437.h"
 #include "core/failure.h"
 #include "platform/terminal.h"
+#include "tests/console_text.h"
 
 // Exit statuses of the child that are not the program's own: the code
 // returned instead of ending the process, or the child could not prepare

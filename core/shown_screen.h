@@ -1,0 +1,78 @@
+// What a platform's screen is believed to show, kept beside the console
+// model so that each render writes only the cells that changed: the one
+// account for the POSIX terminal's renderer (screen_diff.h) and the Windows
+// console's.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <optional>
+
+#include "core/console_model.h"
+
+// What the terminal or console is believed to show.
+struct ShownScreen {
+  std::array<Cell, kScreenCells> cells{};
+  // Cells whose content on the terminal is unknown (a started command may
+  // have drawn there): written again as soon as the program touches them.
+  std::bitset<kScreenCells> stale;
+  bool known = false;  // false: nothing is known, the next render paints all
+  int cursor_row = 0;  // terminal cursor, 0 when unknown
+  int cursor_column = 0;
+  int attribute = -1;  // last SGR state sent, -1 when unknown
+  // Whether LF only moves the cursor down (the terminal adds no CR to it),
+  // so that it can serve as the shortest move one row down.
+  bool bare_line_feed = false;
+  // Whether erasing and scrolling fill the new blanks with the current
+  // background. Where they do not (GNU screen), the terminal's own
+  // background shows there, so the renderer writes those blanks itself.
+  bool erase_fills_background = true;
+};
+
+// Whether the next render must write cell |i| (0-based): nothing is known
+// of the screen, or the model touched the cell and the screen shows
+// something else there, or may (stale).
+bool MustWrite(const ConsoleModel& model, const ShownScreen& shown, int i);
+
+// Whether the screen surely shows cell |i| as the model has it, so that
+// writing it again changes nothing that can be seen.
+bool SurelyShows(const ShownScreen& shown, const ConsoleModel& model, int i);
+
+// Cells |first| to |last| of |row| (all 1-based), written in one piece.
+struct CellRun {
+  int row;
+  int first;
+  int last;
+};
+
+// The next run of |row| from |column| on that one write brings up to date:
+// from a cell that must be written to the last one that must before a cell
+// that neither must be written nor is surely shown (such cells between are
+// written again, unchanged). Nothing when no cell from |column| on must be
+// written.
+std::optional<CellRun> NextRunToWrite(const ConsoleModel& model,
+                                      const ShownScreen& shown, int row,
+                                      int column);
+
+// The cells of |run| are on the screen now as |model| has them.
+void NoteWritten(const ConsoleModel& model, const CellRun& run,
+                 ShownScreen& shown);
+
+// Rows 1 to 24 of the terminal have scrolled up by |count| (at most 24):
+// the cells of |shown| move with them, the new rows are blanks of
+// |attribute|, and stale where |new_rows_stale| says that the terminal may
+// show them otherwise.
+void ScrollShown(ShownScreen& shown, int count, int attribute,
+                 bool new_rows_stale);
+
+// Forgets everything about the terminal: the next render paints every cell
+// and sends colours and cursor moves anew (after a resize, a stop, or the
+// size notice).
+void ForgetShown(ShownScreen& shown);
+
+// Marks every cell as possibly overwritten by someone else (at the start, and
+// after a started command): the terminal keeps its content, but cells the
+// program writes later are always sent. The cursor and the colours of the
+// terminal count as unknown; |shown| counts as known, so no full repaint
+// follows.
+void MarkShownStale(ShownScreen& shown);

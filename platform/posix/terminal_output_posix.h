@@ -1,0 +1,51 @@
+// Standard output of the POSIX terminal: the console model rendered by
+// difference to a terminal, or as its written text to a file or a pipe,
+// and what the program has shown there.
+#pragma once
+
+#include <string_view>
+
+// Notes whether standard output is a terminal; a file or a pipe gets the
+// model's transcript. Called first, before anything is rendered.
+void OpenOutput(bool output_is_console);
+
+// Whether erasing paints the current background on this terminal.
+void SetEraseFillsBackground(bool fills);
+
+// Whether LF only moves the cursor down (raw mode, on the terminal whose
+// modes the program sets).
+void SetBareLineFeed(bool bare);
+
+// Asks the terminal for its size; 0 by 0 when it does not say.
+void ReadTerminalSize();
+
+// Writes |bytes| whole to standard output, waiting while it is full; gives
+// up where nothing can be written any more.
+void WriteAll(std::string_view bytes);
+
+// Renders what changed in the model: on a terminal by difference (with
+// |place_cursor| the cursor at the write position; while the terminal is
+// too small the size notice, or with |last| the screen cut to its size), to
+// a file or a pipe as text in UTF-8.
+void Render(bool place_cursor, bool last = false);
+
+// Writes the model's transcript to a file or a pipe.
+void RenderToFile();
+
+// Writes |bytes|, which set the program's modes and hide the cursor: from
+// now on our cursor and colours are on show.
+void TakeOutput(std::string_view bytes);
+
+// Gives our cursor, colours and modes back to the terminal.
+void GiveOutputBack();
+
+// Someone else may have drawn on the terminal: every cell the program
+// writes later is sent, and the size notice or cut screen counts as gone.
+void MarkOutputStale();
+
+// The terminal said where its cursor is, and it is a cell of the screen.
+void KnowCursorAt(int row, int column);
+
+// The whole screen as scrolling region again. It homes the cursor, which
+// then counts as unknown.
+void UseWholeScreen();

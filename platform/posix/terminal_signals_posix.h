@@ -1,0 +1,56 @@
+// The terminal's modes and the signal handlers that give the terminal back
+// on every way out (a normal end, a failure report, a signal sent from
+// outside, a crash) and take it again after a stop. What the handlers need
+// is fixed here before they are installed; they report a resize and a
+// continue through flags and the wake pipe, and the main loop acts on them.
+#pragma once
+
+#include <string>
+
+#include "platform/posix/terminal_description.h"
+
+// Keeps the modes of the terminal on standard input as found, when it is
+// one, for every way out; |output_is_console|: the ways out also write to
+// standard output.
+void KeepTerminalAsFound(bool input_is_console, bool output_is_console);
+
+// What every way out writes (the normal screen and modes, the keypad as
+// found, normal colours, a visible cursor), and what taking the terminal
+// writes (the program's modes: keys in keypad-transmit mode, so they send
+// the strings the description names; the cursor hidden).
+void PrepareModeStrings(const TerminalDescription& description);
+const std::string& LeaveSequence();
+const std::string& TakeSequence();
+
+// Raw mode: no echo, no canonical input, no signals from keys, no flow
+// control, no translation of input or output. True when the terminal has
+// just entered it; false when it was in it already or has no saved modes.
+bool EnterRawMode();
+
+// The modes found at start, or with |echo| false those without echo: a
+// started command gets the terminal's normal state, but keys typed
+// meanwhile must not litter the screen. Nothing outside raw mode.
+void LeaveRawMode(bool echo = true);
+
+// Installs the handlers of the termination and crash signals, of a resize,
+// a stop and a continue. Signals ignored by whoever started the program
+// stay ignored.
+void InstallSignalHandlers();
+
+// The termination handlers again, after a started command.
+void InstallTerminationHandlers();
+
+// Ctrl+C and Ctrl+\ typed while a command runs are the command's: the
+// program only lets them pass.
+void PassInterruptsToCommand();
+
+// The self-pipe that wakes poll() when a signal arrives: opened once,
+// its read end (-1 without one), and drained after a wake.
+void OpenWakePipe();
+int WakeDescriptor();
+void DrainWakePipe();
+
+// Whether the terminal was resized, or the program continued after a stop,
+// since the last call; each call clears its flag.
+bool TakeResized();
+bool TakeContinued();
