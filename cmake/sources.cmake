@@ -155,6 +155,7 @@ set(e2e_test_sources
   tests/e2e/spine_test.cpp
   tests/e2e/start_test.cpp
   tests/e2e/temp_folder_test.cpp
+  tests/e2e/terminal_size_test.cpp
   tests/e2e/terminal_test.cpp
   tests/e2e/tmux_session.cpp
 )

@@ -23,7 +23,9 @@ int SgrForeground(int attribute) {
   return (colour >= 8 ? 90 : 30) + kSgrColour[colour & 7];
 }
 
-int SgrBackground(int attribute) { return 40 + kSgrColour[(attribute >> 4) & 7]; }
+int SgrBackground(int attribute) {
+  return 40 + kSgrColour[(attribute >> 4) & 7];
+}
 
 std::string Sequence(std::string_view parameters, char final_byte) {
   std::string sequence(kCsi);
@@ -91,7 +93,8 @@ std::string Rewrite(const ConsoleModel& model, const ShownScreen& shown,
 // The shortest bytes that bring the cursor from where the terminal has it
 // to |row|, |column|. Besides the escape sequences, the one-byte moves count:
 // CR to column 1, BS one column left, and LF one row down where the terminal
-// does not add a CR to it. Targets lie within 25 rows, so LF never scrolls.
+// does not add a CR to it. Targets lie within the terminal's rows, so LF never
+// scrolls.
 std::string CursorMove(const ConsoleModel& model, const ShownScreen& shown,
                        int row, int column) {
   std::string best = AbsoluteMove(row, column);
@@ -181,7 +184,7 @@ void ScrollTerminal(const ConsoleModel& model, ShownScreen& shown, int scrolls,
 
 void WriteCells(const ConsoleModel& model, ShownScreen& shown,
                 std::string& out) {
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= shown.rows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const int i = CellIndex(row, column);
       if (!MustWrite(model, shown, i)) continue;
@@ -212,7 +215,7 @@ void RenderDifference(ConsoleModel& model, ShownScreen& shown,
   WriteCells(model, shown, out);
   shown.known = true;
   if (place_cursor) {
-    MoveCursor(model, shown, model.row,
+    MoveCursor(model, shown, std::min(model.row, shown.rows),
                std::min(model.column, kScreenColumns), out);
   }
   MarkRendered(model);
@@ -221,15 +224,12 @@ void RenderDifference(ConsoleModel& model, ShownScreen& shown,
 void RenderSizeNotice(int columns, int rows, ShownScreen& shown,
                       std::string& out) {
   // Code page 437, like every text of the program.
-  const std::string notice = "Fenster zu klein: " +
-                             std::to_string(kScreenColumns) + 'x' +
-                             std::to_string(kScreenRows) +
-                             " Zeichen n\x94tig, jetzt " +
-                             std::to_string(columns) + 'x' +
-                             std::to_string(rows);
+  const std::string notice =
+      "Fenster zu klein: " + std::to_string(kLeastColumns) + 'x' +
+      std::to_string(kLeastRows) + " Zeichen n\x94tig, jetzt " +
+      std::to_string(columns) + 'x' + std::to_string(rows);
   out += "\x1b[0m\x1b[H\x1b[2J";
-  const std::size_t fits =
-      static_cast<std::size_t>(std::max(columns, 1));
+  const std::size_t fits = static_cast<std::size_t>(std::max(columns, 1));
   for (std::size_t i = 0; i < notice.size() && i < fits; ++i) {
     out += Glyph(static_cast<unsigned char>(notice[i]));
   }

@@ -27,6 +27,9 @@ struct ShownScreen {
   // background. Where they do not (GNU screen), the terminal's own
   // background shows there, so the renderer writes those blanks itself.
   bool erase_fills_background = true;
+  // How many rows of the screen the terminal has: kLeastRows leaves row 25,
+  // where the launcher draws nothing, unseen.
+  int rows = kScreenRows;
 };
 
 // Whether the next render must write cell |i| (0-based): nothing is known

@@ -40,7 +40,7 @@ OutputState g_output;
 // A terminal that does not tell its size counts as large enough.
 bool TerminalTooSmall() {
   return g_output.columns > 0 && g_output.rows > 0 &&
-         (g_output.columns < kScreenColumns || g_output.rows < kScreenRows);
+         (g_output.columns < kLeastColumns || g_output.rows < kLeastRows);
 }
 
 // While the terminal is too small the model goes on as always, unseen: the
@@ -121,6 +121,11 @@ void ReadTerminalSize() {
   } else {
     g_output.columns = g_output.rows = 0;
   }
+  // One row short of the screen: row 25 stays unseen. A terminal that does
+  // not say gets every row.
+  g_output.shown.rows = g_output.rows > 0 && g_output.rows < kScreenRows
+                            ? kLeastRows
+                            : kScreenRows;
 }
 
 void WriteAll(std::string_view bytes) {

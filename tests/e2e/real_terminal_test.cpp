@@ -1,6 +1,6 @@
 // What real terminals do to the screen and what the ways out and back leave
-// behind: a terminal without background colour erase, one that is too
-// small, the modes a command leaves on, a stop and a continue, and the
+// behind: a terminal without background colour erase, the modes a command
+// leaves on, a stop and a continue, and the
 // signals that end the process.
 #include <csignal>
 #include <string>
@@ -72,39 +72,6 @@ TEST(RealTerminalTest, TerminalWithoutBackgroundEraseGetsEveryBackground) {
   ASSERT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
   session.WaitUntil([&] { return session.Backgrounds() == black; });
   EXPECT_EQ(session.Backgrounds(), black);
-}
-
-TEST(RealTerminalTest, SmallTerminalShowsTheSizeNeededAndGrowsBack) {
-  TmuxSession session;
-  session.WriteListFile(kThreeEntries);
-  ASSERT_TRUE(session.Start());
-  ASSERT_TRUE(Shows(session, LoadScreen("start.txt")));
-
-  ASSERT_TRUE(session.Resize(60, 20));
-  const std::string notice =
-      "Fenster zu klein: 80x25 Zeichen nötig, jetzt 60x20";
-  ASSERT_TRUE(session.WaitUntil([&] { return session.Rows()[0] == notice; }))
-      << session.Screen();
-  std::vector<std::string> expected(TmuxSession::kRows);
-  expected[0] = notice;
-  EXPECT_EQ(session.Rows(), expected);
-
-  // Keys work while the screen cannot be seen.
-  const int bells = session.BellCount();
-  session.SendKeys({"NPage", "a"});
-  EXPECT_TRUE(session.WaitForBell(bells));
-  EXPECT_EQ(session.Rows(), expected);
-
-  ASSERT_TRUE(session.Resize(70, 30));
-  EXPECT_TRUE(session.WaitUntil([&] {
-    return session.Rows()[0] ==
-           "Fenster zu klein: 80x25 Zeichen nötig, jetzt 70x30";
-  })) << session.Screen();
-
-  ASSERT_TRUE(session.Resize(TmuxSession::kColumns, TmuxSession::kRows));
-  const GoldenScreen second = LoadScreen("second.txt");
-  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
-  EXPECT_EQ(DiffColours(second, session.Colours(), BlankCells::kIgnored), "");
 }
 
 // A command that leaves insert mode, a scrolling region, origin mode, the

@@ -184,9 +184,8 @@ TmuxSession::TmuxSession() {
   server_name_ = "folienreihe-" + std::to_string(getpid()) + "-" +
                  std::to_string(++g_session_counter);
   environment_ = {
-      {"PATH", kProgramPath},
-      {"HOME", root_.string()},
-      {"TERM", "xterm-256color"},
+      {"PATH", kProgramPath},     {"HOME", root_.string()},
+      {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},
       {"TEMP", temp_.string()},
   };
 }
@@ -228,6 +227,11 @@ void TmuxSession::SetEnvironment(const std::string& name,
 
 void TmuxSession::UnsetEnvironment(const std::string& name) {
   environment_.erase(name);
+}
+
+void TmuxSession::SetSize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
 }
 
 std::string TmuxSession::Control(const std::string& name) const {
@@ -275,24 +279,28 @@ bool TmuxSession::Start(const std::string& command) {
   const std::string bell_hook =
       "run-shell \"echo >>" + ShellQuoted(Control("bells")) + "\"";
   started_ = true;
-  // The options come before the session, so the pane is 80x25 from its first
-  // moment: a status line would take a row.
+  // The options come before the session, so the pane has its size from its
+  // first moment: a status line would take a row.
+  const std::string columns = std::to_string(columns_);
+  const std::string rows = std::to_string(rows_);
+  const std::string size = columns + "x" + rows;
   // clang-format off
   const auto result = Tmux({"start-server", ";",
                             "set", "-g", "status", "off", ";",
-                            "set", "-g", "default-size", "80x25", ";",
+                            "set", "-g", "default-size", size, ";",
                             "set", "-g", "default-shell", "/bin/sh", ";",
                             "set-hook", "-g", "alert-bell", bell_hook, ";",
                             "new-session", "-d", "-s", kSessionName,
-                            "-x", "80", "-y", "25",
+                            "-x", columns, "-y", rows,
                             "-c", work_.string(), pane_command, ";",
                             "set", "-g", "window-size", "manual"});
   // clang-format on
   if (!result) return false;
-  const auto size = Tmux(
+  const auto pane = Tmux(
       {"display", "-p", "-t", kSessionName, "#{pane_width}x#{pane_height}"});
-  if (!size || *size != "80x25\n") {
-    ADD_FAILURE() << "pane is " << (size ? *size : "unknown") << ", not 80x25";
+  if (!pane || *pane != size + "\n") {
+    ADD_FAILURE() << "pane is " << (pane ? *pane : "unknown") << ", not "
+                  << size;
     return false;
   }
   return true;
@@ -457,8 +465,7 @@ std::vector<std::string> TmuxSession::Colours() const {
 std::vector<std::string> TmuxSession::Backgrounds() const {
   // -N keeps the blanks at the ends of the rows, with their colours.
   const std::string capture =
-      Tmux({"capture-pane", "-p", "-e", "-N", "-t", kSessionName})
-          .value_or("");
+      Tmux({"capture-pane", "-p", "-e", "-N", "-t", kSessionName}).value_or("");
   char background = '-';
   return MarkCells(
       capture,

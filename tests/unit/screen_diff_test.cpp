@@ -14,8 +14,8 @@
 
 namespace {
 
-// A terminal of 25 rows by 80 columns that understands the sequences the
-// renderer may send; anything else fails the test. It counts the cells
+// A terminal of 25 rows (or 24) by 80 columns that understands the
+// sequences the renderer may send; anything else fails the test. It counts the cells
 // written and the bells, and scrolls where a real terminal would. Without
 // |bce| it erases as GNU screen does, in its own background, which no cell
 // of the model has.
@@ -29,7 +29,8 @@ class FakeTerminal {
     bool operator==(const Glyph&) const = default;
   };
 
-  FakeTerminal() : cells_(kScreenCells) {}
+  explicit FakeTerminal(int rows = kScreenRows)
+      : rows_(rows), bottom_(rows), cells_(kScreenCells) {}
 
   void Feed(const std::string& bytes) {
     std::size_t pos = 0;
@@ -62,7 +63,8 @@ class FakeTerminal {
 
   int writes = 0;
   int bells = 0;
-  int screen_scrolls = 0;  // scrolls of the whole screen: never wanted
+  // Scrolls of all 25 rows, which would move row 25: never wanted.
+  int screen_scrolls = 0;
   bool bce = true;
   int row = 1;
   int column = 1;
@@ -127,7 +129,7 @@ class FakeTerminal {
         break;
       case 'r':
         top_ = Parameter(p, 0, 1);
-        bottom_ = Parameter(p, 1, kScreenRows);
+        bottom_ = Parameter(p, 1, rows_);
         Place(1, 1);
         break;
       case 'm':
@@ -160,7 +162,8 @@ class FakeTerminal {
   }
 
   void Place(int r, int c) {
-    row = std::clamp(r, 1, kScreenRows);
+    if (r > rows_) ADD_FAILURE() << "row " << r << " of " << rows_;
+    row = std::clamp(r, 1, rows_);
     column = std::clamp(c, 1, kScreenColumns);
     pending_wrap_ = false;
   }
@@ -169,7 +172,7 @@ class FakeTerminal {
     pending_wrap_ = false;
     if (row == bottom_) {
       ScrollUp(top_, bottom_);
-    } else if (row < kScreenRows) {
+    } else if (row < rows_) {
       ++row;
     }
   }
@@ -199,10 +202,11 @@ class FakeTerminal {
     }
   }
 
+  int rows_;
+  int top_ = 1;
+  int bottom_;
   std::vector<Glyph> cells_;
   int attribute_ = 0x07;
-  int top_ = 1;
-  int bottom_ = kScreenRows;
   bool pending_wrap_ = false;
 };
 
@@ -217,8 +221,9 @@ class ScreenDiffTest : public testing::Test {
     return out;
   }
 
+  // Rows 1 to |shown_.rows|: the rest is not on the terminal.
   void ExpectTerminalShowsModel() {
-    for (int row = 1; row <= kScreenRows; ++row) {
+    for (int row = 1; row <= shown_.rows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
         const Cell& cell = CellAt(model_, row, column);
         ASSERT_EQ(terminal_.At(row, column),
@@ -537,17 +542,46 @@ TEST_F(ScreenDiffTest, WithoutBackgroundEraseTheBlanksAreWritten) {
 }
 
 // Whatever the model does between renders, the terminal ends up showing it,
-// with and without background colour erase.
+// with and without background colour erase, and in a terminal of 24 rows
+// its rows 1 to 24 (row 25 is never written to).
 TEST_F(ScreenDiffTest, TerminalFollowsRandomWork) {
-  for (const bool bce : {true, false}) {
-    SCOPED_TRACE(bce);
-    terminal_ = FakeTerminal();
-    shown_ = ShownScreen();
-    model_ = ConsoleModel();
-    terminal_.bce = bce;
-    shown_.erase_fills_background = bce;
-    RandomWork();
+  for (const int rows : {kScreenRows, kLeastRows}) {
+    for (const bool bce : {true, false}) {
+      SCOPED_TRACE(testing::Message() << rows << " rows, bce " << bce);
+      terminal_ = FakeTerminal(rows);
+      shown_ = ShownScreen();
+      model_ = ConsoleModel();
+      terminal_.bce = bce;
+      shown_.erase_fills_background = bce;
+      shown_.rows = rows;
+      RandomWork();
+    }
   }
+}
+
+// In 24 rows the launcher is whole: nothing of row 25 is sent, a line end
+// on row 24 scrolls the terminal's rows, and a cursor on row 25 waits on
+// row 24.
+TEST_F(ScreenDiffTest, TwentyFourRowsLeaveRow25Unseen) {
+  terminal_ = FakeTerminal(kLeastRows);
+  shown_.rows = kLeastRows;
+  PaintLetters();
+  EXPECT_EQ(terminal_.At(24, 1).code_point, U'x');
+  LocateCursor(model_, 25, 1);
+  WriteText(model_, "unten");
+  EXPECT_EQ(Render(), "");
+  LocateCursor(model_, 24, 1);
+  WriteLine(model_, "eins");
+  WriteText(model_, "zwei");
+  const std::string out = Render(/*place_cursor=*/true);
+  EXPECT_NE(out.find("\x1b[1;24r\x1b[24H\n\x1b[r"), std::string::npos) << out;
+  ExpectTerminalShowsModel();
+  EXPECT_EQ(terminal_.row, 24);
+  EXPECT_EQ(terminal_.column, 5);
+  LocateCursor(model_, 25, 7);
+  Render(/*place_cursor=*/true);
+  EXPECT_EQ(terminal_.row, 24);
+  EXPECT_EQ(terminal_.column, 7);
 }
 
 void ScreenDiffTest::RandomWork() {
@@ -601,11 +635,11 @@ TEST(SizeNoticeTest, OneLineWithBothSizesCutToTheWidth) {
     std::string line;
   };
   const Case cases[] = {
-      {60, 20, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6tig, jetzt 60x20"},
-      {79, 25, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6tig, jetzt 79x25"},
-      {120, 24, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6tig, jetzt 120x24"},
+      {60, 20, "Fenster zu klein: 80x24 Zeichen n\xC3\xB6tig, jetzt 60x20"},
+      {79, 25, "Fenster zu klein: 80x24 Zeichen n\xC3\xB6tig, jetzt 79x25"},
+      {120, 23, "Fenster zu klein: 80x24 Zeichen n\xC3\xB6tig, jetzt 120x23"},
       {20, 5, "Fenster zu klein: 80"},
-      {34, 5, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6"},
+      {34, 5, "Fenster zu klein: 80x24 Zeichen n\xC3\xB6"},
   };
   for (const Case& c : cases) {
     ShownScreen shown;
