@@ -6,9 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/cp437.h"
-#include "core/utf8.h"
-
 namespace {
 
 constexpr std::string_view kCsi = "\x1b[";
@@ -43,6 +40,7 @@ std::string AttributeChange(int from, int to) {
   std::string full = "0;" + std::to_string(SgrForeground(to)) + ';' +
                      std::to_string(SgrBackground(to));
   if (to & kBlinkBit) full += ";5";
+  if (to & kReverseVideo) full += ";7";
   if (from < 0) return Sequence(full, 'm');
   std::string parts;
   const auto add = [&parts](int code) {
@@ -52,6 +50,9 @@ std::string AttributeChange(int from, int to) {
   if ((from & 0x0F) != (to & 0x0F)) add(SgrForeground(to));
   if ((from & 0x70) != (to & 0x70)) add(SgrBackground(to));
   if ((from & kBlinkBit) != (to & kBlinkBit)) add(to & kBlinkBit ? 5 : 25);
+  if ((from & kReverseVideo) != (to & kReverseVideo)) {
+    add(to & kReverseVideo ? 7 : 27);
+  }
   return Sequence(parts.size() < full.size() ? parts : full, 'm');
 }
 
@@ -61,10 +62,33 @@ void SetAttribute(ShownScreen& shown, int attribute, std::string& out) {
   shown.attribute = attribute;
 }
 
-std::string Glyph(unsigned char character) {
-  std::string glyph;
-  AppendUtf8(glyph, GlyphOf(character));
-  return glyph;
+const std::string& Glyph(const ShownScreen& shown, unsigned char character) {
+  return shown.glyphs->bytes[character];
+}
+
+// The SGR state in which |cell| is written: its attribute, and reverse
+// video where the terminal shows its glyph so.
+int FormAttribute(const ShownScreen& shown, const Cell& cell) {
+  return cell.attribute |
+         (shown.glyphs->reverse[cell.character] ? kReverseVideo : 0);
+}
+
+bool InLineSet(const ShownScreen& shown, const Cell& cell) {
+  return shown.glyphs->in_line_set[cell.character];
+}
+
+// Brings the terminal into or out of its line-drawing set.
+void UseLineSet(ShownScreen& shown, bool on, std::string& out) {
+  if (shown.in_line_set == on) return;
+  out += on ? shown.glyphs->enter_line_set : shown.glyphs->exit_line_set;
+  shown.in_line_set = on;
+}
+
+// Writes |cell| where the cursor is, in its colours and its set.
+void WriteCell(ShownScreen& shown, const Cell& cell, std::string& out) {
+  SetAttribute(shown, FormAttribute(shown, cell), out);
+  UseLineSet(shown, InLineSet(shown, cell), out);
+  out += Glyph(shown, cell.character);
 }
 
 std::string AbsoluteMove(int row, int column) {
@@ -82,10 +106,12 @@ std::string Rewrite(const ConsoleModel& model, const ShownScreen& shown,
   for (int c = shown.cursor_column; c < column; ++c) {
     const int i = CellIndex(shown.cursor_row, c);
     const Cell& cell = model.cells[i];
-    if (!SurelyShows(shown, model, i) || cell.attribute != shown.attribute) {
+    if (!SurelyShows(shown, model, i) ||
+        FormAttribute(shown, cell) != shown.attribute ||
+        InLineSet(shown, cell) != shown.in_line_set) {
       return {};
     }
-    glyphs += Glyph(cell.character);
+    glyphs += Glyph(shown, cell.character);
   }
   return glyphs;
 }
@@ -190,8 +216,7 @@ void WriteCells(const ConsoleModel& model, ShownScreen& shown,
       if (!MustWrite(model, shown, i)) continue;
       const Cell& cell = model.cells[i];
       MoveCursor(model, shown, row, column, out);
-      SetAttribute(shown, cell.attribute, out);
-      out += Glyph(cell.character);
+      WriteCell(shown, cell, out);
       shown.cells[i] = cell;
       shown.stale.reset(i);
       // After the last column the cursor waits for a wrap, or has moved
@@ -214,6 +239,9 @@ void RenderDifference(ConsoleModel& model, ShownScreen& shown,
   out.append(static_cast<std::size_t>(model.bells), '\a');
   WriteCells(model, shown, out);
   shown.known = true;
+  // Between renders the terminal is in its normal set: whatever else
+  // writes to it meets letters as letters.
+  UseLineSet(shown, false, out);
   if (place_cursor) {
     MoveCursor(model, shown, std::min(model.row, shown.rows),
                std::min(model.column, kScreenColumns), out);
@@ -230,8 +258,9 @@ void RenderSizeNotice(int columns, int rows, ShownScreen& shown,
       std::to_string(columns) + 'x' + std::to_string(rows);
   out += "\x1b[0m\x1b[H\x1b[2J";
   const std::size_t fits = static_cast<std::size_t>(std::max(columns, 1));
+  // Letters, digits and an umlaut: none of them in the line-drawing set.
   for (std::size_t i = 0; i < notice.size() && i < fits; ++i) {
-    out += Glyph(static_cast<unsigned char>(notice[i]));
+    out += Glyph(shown, static_cast<unsigned char>(notice[i]));
   }
   ForgetShown(shown);
 }
@@ -245,11 +274,10 @@ void RenderClipped(const ConsoleModel& model, int columns, int rows,
   for (int row = 1; row <= last_row; ++row) {
     out += AbsoluteMove(row, 1);
     for (int column = 1; column <= last_column; ++column) {
-      const Cell& cell = CellAt(model, row, column);
-      SetAttribute(shown, cell.attribute, out);
-      out += Glyph(cell.character);
+      WriteCell(shown, CellAt(model, row, column), out);
     }
   }
+  UseLineSet(shown, false, out);
   if (place_cursor) {
     out += AbsoluteMove(std::min(model.row, last_row),
                         std::min(model.column, last_column));

@@ -3,18 +3,18 @@
 #include <cerrno>
 #include <string>
 
-#include "core/cp437.h"
-#include "core/utf8.h"
 #include "platform/plain_text.h"
+#include "platform/posix/codeset_posix.h"
 
 void WritePlainText(PlainStream stream, const Text& text) {
+  const TerminalGlyphs& glyphs = PlainGlyphs();
   std::string out;
   out.reserve(text.size() * 2);
   for (const char byte : text) {
     if (byte == '\n') {
       out.push_back('\n');
     } else {
-      AppendUtf8(out, GlyphOf(static_cast<unsigned char>(byte)));
+      out += glyphs.bytes[static_cast<unsigned char>(byte)];
     }
   }
   const int fd = stream == PlainStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;

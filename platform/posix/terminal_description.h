@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/terminal_glyphs.h"
+
 struct TerminalDescription {
   bool found = false;  // TERM names an entry of the database
   // Erasing fills with the current background colour ("bce"). Without an
@@ -16,6 +18,9 @@ struct TerminalDescription {
   // The entry's key strings, each with its terminfo capability name
   // ("knp", "kpp", "kf5", ...), in keypad-transmit mode.
   std::vector<std::pair<std::string, std::string>> keys;
+  // The alternate character set, for the line characters outside a UTF-8
+  // locale: "acsc", "smacs", "rmacs", "enacs".
+  LineSet line_set;
 };
 
 // Reads the entry of $TERM. Never fails: no entry gives |found| false.

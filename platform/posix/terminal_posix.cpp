@@ -22,6 +22,7 @@
 #include "core/key_decoder.h"
 #include "core/key_queue.h"
 #include "core/terminal_keys.h"
+#include "platform/posix/codeset_posix.h"
 #include "platform/posix/standard_descriptors_posix.h"
 #include "platform/posix/terminal_description.h"
 #include "platform/posix/terminal_output_posix.h"
@@ -50,6 +51,8 @@ constexpr std::size_t kKeysBeforeReport = 64;
 struct TerminalInput {
   bool input_is_console = false;
   bool output_is_console = false;
+  // Keys arrive in the locale's codeset; the decoder reads UTF-8.
+  std::optional<KeysInCodeset> codeset_keys;
   KeyDecoder decoder;
   KeyQueue keys;
   Clock::time_point escape_deadline;
@@ -78,7 +81,8 @@ void GiveRawModeBack(bool echo = true) {
 
 void FeedKeys(std::string_view bytes) {
   if (bytes.empty()) return;
-  FeedBytes(g_terminal.decoder, bytes, g_terminal.keys);
+  FeedBytes(g_terminal.decoder, g_terminal.codeset_keys->ToUtf8(bytes),
+            g_terminal.keys);
   if (AwaitsTimeout(g_terminal.decoder)) {
     g_terminal.escape_deadline = Clock::now() + kEscapeTimeout;
   }
@@ -223,9 +227,11 @@ void OpenConsole() {
   KeepTerminalAsFound(g_terminal.input_is_console,
                       g_terminal.output_is_console);
   const TerminalDescription description = ReadTerminalDescription();
+  g_terminal.codeset_keys.emplace(CodesetOfLocale());
+  ChooseGlyphs(description.line_set);
   SetEraseFillsBackground(description.erase_fills_background);
   LearnTerminalKeys(g_terminal.decoder, description.keys);
-  PrepareModeStrings(description);
+  PrepareModeStrings(description, ChosenGlyphs());
   if (g_terminal.output_is_console) ReadTerminalSize();
   OpenWakePipe();
   InstallSignalHandlers();
@@ -294,10 +300,11 @@ void TakeConsoleBack() {
   TakeRawMode();
   const bool both = g_terminal.input_is_console && g_terminal.output_is_console;
   if (g_terminal.output_is_console) {
-    // The command's content stays; the modes it left go. The normal screen
-    // first: the cursor that counts is the one there.
-    TakeOutput(std::string(kNormalScreen) +
-               (both ? TakeSequence() : std::string(kHideCursor)));
+    // The command's content stays; the modes it left go, VT52 mode first.
+    // Then the normal screen: the cursor that counts is the one there.
+    TakeOutput((both ? TakeSequence()
+                     : std::string(kNormalModes) + std::string(kHideCursor)) +
+               std::string(kNormalScreen));
   }
   // The command may have drawn anywhere.
   MarkOutputStale();

@@ -7,15 +7,21 @@
 
 inline constexpr std::string_view kHideCursor = "\x1b[?25l";
 // The modes a started command may leave behind that change what the drawing
-// does or which bytes arrive, put back as a terminal starts: insert mode
-// off, autowrap on, no mouse or focus reports, no bracketed paste, normal
-// cursor keys. None of them moves the cursor.
+// does or which bytes arrive, put back as a terminal starts. First out of
+// VT52 mode (which reads no CSI); then the ASCII set in G0, shifted in (a
+// line-drawing set turns letters into lines); insert mode and newline mode
+// off (LF would go to column 1); autowrap on; no reverse screen; no left and
+// right margins; no mouse or focus reports, no bracketed paste, normal
+// cursor keys. None of them moves the cursor or touches what the screen
+// shows, and a terminal that lacks one ignores it.
 inline constexpr std::string_view kNormalModes =
-    "\x1b[4l\x1b[?7h\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l"
+    "\x1b<\x1b(B\x0f\x1b[4l\x1b[20l\x1b[?7h\x1b[?5l\x1b[?69l"
+    "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l"
     "\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1004l\x1b[?2004l\x1b[?1l";
-// The normal screen, without the cursor restore of mode 1049 (which would
-// put a command's cursor somewhere it never was).
-inline constexpr std::string_view kNormalScreen = "\x1b[?1047l";
+// The normal screen, should a command have left the alternate one on. Mode
+// 47: 1047 erases the normal screen in rxvt-unicode when that is already on
+// show, and 1049 puts the cursor where the command's own save left it.
+inline constexpr std::string_view kNormalScreen = "\x1b[?47l";
 // The whole screen as scrolling region and origin mode off; both home the
 // cursor.
 inline constexpr std::string_view kWholeScreen = "\x1b[?6l\x1b[r";

@@ -212,13 +212,18 @@ void KeepTerminalAsFound(bool input_is_console, bool output_is_console) {
       input_is_console && tcgetattr(STDIN_FILENO, &g_handler_state.saved) == 0;
 }
 
-void PrepareModeStrings(const TerminalDescription& description) {
-  g_handler_state.leave =
-      std::string(kNormalScreen) + std::string(kNormalModes) +
-      std::string(kWholeScreenKeepingCursor) + description.keypad_off +
-      std::string(kNormalColoursAndCursor);
-  g_handler_state.take = std::string(kNormalModes) + description.keypad_on +
-                         std::string(kHideCursor);
+void PrepareModeStrings(const TerminalDescription& description,
+                        const TerminalGlyphs& glyphs) {
+  // A line set that is no shift of G0 or G1 (the Linux console's) is left
+  // by its own string.
+  const std::string normal_set =
+      std::string(kNormalModes) + glyphs.exit_line_set;
+  g_handler_state.leave = normal_set + std::string(kNormalScreen) +
+                          std::string(kWholeScreenKeepingCursor) +
+                          description.keypad_off +
+                          std::string(kNormalColoursAndCursor);
+  g_handler_state.take = normal_set + glyphs.enable_line_set +
+                         description.keypad_on + std::string(kHideCursor);
 }
 
 const std::string& LeaveSequence() { return g_handler_state.leave; }

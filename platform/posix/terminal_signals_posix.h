@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/terminal_glyphs.h"
 #include "platform/posix/terminal_description.h"
 
 // Keeps the modes of the terminal on standard input as found, when it is
@@ -17,8 +18,10 @@ void KeepTerminalAsFound(bool input_is_console, bool output_is_console);
 // What every way out writes (the normal screen and modes, the keypad as
 // found, normal colours, a visible cursor), and what taking the terminal
 // writes (the program's modes: keys in keypad-transmit mode, so they send
-// the strings the description names; the cursor hidden).
-void PrepareModeStrings(const TerminalDescription& description);
+// the strings the description names; the line-drawing set of |glyphs|
+// ready and left; the cursor hidden).
+void PrepareModeStrings(const TerminalDescription& description,
+                        const TerminalGlyphs& glyphs);
 const std::string& LeaveSequence();
 const std::string& TakeSequence();
 

@@ -37,6 +37,8 @@ TerminalDescription ReadHere() {
   description.erase_fills_background = tigetflag("bce") > 0;
   description.keypad_on = StringCapability("smkx");
   description.keypad_off = StringCapability("rmkx");
+  description.line_set = {StringCapability("acsc"), StringCapability("smacs"),
+                          StringCapability("rmacs"), StringCapability("enacs")};
   for (const std::string_view name : KeyCapabilityNames()) {
     std::string value = StringCapability(name);
     if (!value.empty()) description.keys.emplace_back(name, std::move(value));
@@ -69,6 +71,11 @@ std::string Encode(const TerminalDescription& description) {
   PutField(out, description.erase_fills_background ? "1" : "0");
   PutField(out, description.keypad_on);
   PutField(out, description.keypad_off);
+  const LineSet& line_set = description.line_set;
+  for (const std::string* field :
+       {&line_set.pairs, &line_set.enter, &line_set.exit, &line_set.enable}) {
+    PutField(out, *field);
+  }
   for (const auto& [name, value] : description.keys) {
     PutField(out, name);
     PutField(out, value);
@@ -84,6 +91,11 @@ std::optional<TerminalDescription> Decode(std::string_view in) {
       !TakeField(in, description.keypad_on) ||
       !TakeField(in, description.keypad_off)) {
     return std::nullopt;
+  }
+  LineSet& line_set = description.line_set;
+  for (std::string* field :
+       {&line_set.pairs, &line_set.enter, &line_set.exit, &line_set.enable}) {
+    if (!TakeField(in, *field)) return std::nullopt;
   }
   description.found = found == "1";
   description.erase_fills_background = bce == "1";

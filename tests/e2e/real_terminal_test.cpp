@@ -75,14 +75,15 @@ TEST(RealTerminalTest, TerminalWithoutBackgroundEraseGetsEveryBackground) {
 }
 
 // A command that leaves insert mode, a scrolling region, origin mode, the
-// alternate screen, mouse reports, bracketed paste and application cursor
-// keys on: the redraw comes out exact, and the end leaves none of them on.
+// alternate screen, mouse reports, bracketed paste, application cursor keys
+// and the line-drawing set in G0 and G1 on: the redraw comes out exact, in
+// letters, and the end leaves none of them on.
 TEST(RealTerminalTest, ModesLeftByACommandArePutBack) {
   TmuxSession session;
   std::vector<std::string> entries = kThreeEntries;
   entries[0] =
       "printf '\\033[?1049h\\033[4h\\033[5;10r\\033[?6h\\033[?1000h"
-      "\\033[?2004h\\033[?1h' 1>/dev/tty";
+      "\\033[?2004h\\033[?1h\\033(0\\033)0\\016\\033[20h' 1>/dev/tty";
   session.WriteListFile(entries);
   ASSERT_TRUE(session.Start());
   ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
@@ -93,6 +94,9 @@ TEST(RealTerminalTest, ModesLeftByACommandArePutBack) {
   const GoldenScreen second = LoadScreen("second.txt");
   EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
   EXPECT_EQ(DiffColours(second, session.Colours(), BlankCells::kIgnored), "");
+  // tmux marks the cells it shows from the line-drawing set with SO.
+  EXPECT_EQ(session.ScreenWithColours().find('\x0e'), std::string::npos)
+      << session.ScreenWithColours();
 
   // A redraw after a key comes out exact too.
   session.SendKeys({"NPage", "PPage"});

@@ -64,6 +64,8 @@ TEST(TerminalSizeTest, EightyByTwentyFourShowsAFailureAndItsPrompt) {
   EXPECT_TRUE(std::regex_match(rows[21], report)) << session.Screen();
   EXPECT_EQ(rows[22], "");
 
+  // A key typed at the moment the prompt shows may still be thrown away.
+  EXPECT_TRUE(session.StaysUnchanged(session.Screen()));
   session.SendKeys({"a"});
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);

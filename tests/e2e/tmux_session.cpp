@@ -377,8 +377,11 @@ std::vector<std::string> TmuxSession::Rows() const {
   return rows;
 }
 
-std::string TmuxSession::ScreenWithColours() const {
-  return Tmux({"capture-pane", "-p", "-e", "-t", kSessionName}).value_or("");
+std::string TmuxSession::ScreenWithColours(bool keep_blanks) const {
+  std::vector<std::string> arguments = {"capture-pane", "-p", "-e", "-t",
+                                        kSessionName};
+  if (keep_blanks) arguments.push_back("-N");
+  return Tmux(arguments).value_or("");
 }
 
 namespace {
@@ -397,6 +400,8 @@ std::vector<std::string> MarkCells(
     if (c == '\n') {
       rows.emplace_back();
       ++i;
+    } else if (c == '\x0e' || c == '\x0f') {
+      ++i;  // tmux's marks of the line-drawing set, no cells
     } else if (c == '\033' && i + 1 < capture.size() && capture[i + 1] == '[') {
       std::size_t end = i + 2;
       while (end < capture.size() &&

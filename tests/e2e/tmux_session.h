@@ -102,8 +102,10 @@ class TmuxSession {
   std::string Screen() const;
   // The visible rows as Screen() gives them.
   std::vector<std::string> Rows() const;
-  // The visible screen with the SGR sequences tmux keeps (capture-pane -e).
-  std::string ScreenWithColours() const;
+  // The visible screen with the SGR sequences tmux keeps (capture-pane -e),
+  // SO and SI around the cells of the line-drawing set; with |keep_blanks|
+  // also the blanks at the ends of the rows.
+  std::string ScreenWithColours(bool keep_blanks = false) const;
   // The foreground colour of every cell as a hex digit per cell, kRows rows
   // of kColumns characters ('7' for the terminal's default colour), read
   // from ScreenWithColours().
