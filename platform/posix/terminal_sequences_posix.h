@@ -22,13 +22,17 @@ inline constexpr std::string_view kNormalModes =
 // 47: 1047 erases the normal screen in rxvt-unicode when that is already on
 // show, and 1049 puts the cursor where the command's own save left it.
 inline constexpr std::string_view kNormalScreen = "\x1b[?47l";
-// The whole screen as scrolling region and origin mode off; both home the
-// cursor.
-inline constexpr std::string_view kWholeScreen = "\x1b[?6l\x1b[r";
-// The same without losing the cursor: saved and restored around it.
+// The whole screen as scrolling region, no left and right margins, origin
+// mode off; each homes the cursor. The margins go while their mode is on
+// (xterm keeps them through a mode reset after VT52 mode); where that mode
+// is unknown, CSI s only saves the cursor.
+inline constexpr std::string_view kWholeScreen =
+    "\x1b[?69h\x1b[s\x1b[?69l\x1b[?6l\x1b[r";
+// The same without losing the cursor: saved and restored around it, the
+// margins first, so that a CSI s that saves the cursor saves it unmoved.
 inline constexpr std::string_view kWholeScreenKeepingCursor =
     "\x1b"
-    "7\x1b[?6l\x1b[r\x1b"
+    "7\x1b[?69h\x1b[s\x1b[?69l\x1b[?6l\x1b[r\x1b"
     "8";
 inline constexpr std::string_view kBottomLeft = "\x1b[25H";
 // Normal colours and a visible cursor.

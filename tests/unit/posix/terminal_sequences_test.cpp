@@ -97,7 +97,7 @@ TEST(TerminalSequencesTest, EveryModeACommandLeavesIsPutBack) {
       {"newline mode (CSI 20 h)", "\x1b[20l"},
       {"autowrap off", "\x1b[?7h"},
       {"reverse screen", "\x1b[?5l"},
-      {"left and right margins", "\x1b[?69l"},
+      {"left and right margins", "\x1b[?69h\x1b[s\x1b[?69l"},
       {"origin mode", "\x1b[?6l"},
       {"a scrolling region", "\x1b[r"},
       {"the alternate screen", "\x1b[?47l"},
