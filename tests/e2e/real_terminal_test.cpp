@@ -214,6 +214,39 @@ TEST(RealTerminalTest, EndingSignalsGiveTheTerminalBack) {
   }
 }
 
+// Ended while a command has the terminal as its foreground job: the
+// program takes it back before it gives it back as found (SIGTERM first
+// deletes the batch file, SIGUSR1 goes straight to the terminal's handler).
+// tmux starts its panes with SIGTTOU ignored, which would let a process in
+// the background set the terminal's modes: here it has its default, as
+// under a terminal's own shell.
+TEST(RealTerminalTest, EndingSignalDuringACommandGivesTheTerminalBack) {
+  const std::string kProgramWithDefaultSignals =
+      "echo $$ > pid; exec perl -e '$SIG{TTOU} = $SIG{TTIN} = q(DEFAULT); "
+      "exec @ARGV' \"$FOLIENREIHE\"";
+  for (const int signal_number : {SIGTERM, SIGUSR1}) {
+    SCOPED_TRACE(signal_number);
+    TmuxSession session;
+    std::vector<std::string> entries = kThreeEntries;
+    entries[0] = "touch laeuft; sleep 5";
+    session.WriteListFile(entries);
+    ASSERT_TRUE(session.Start(kProgramWithDefaultSignals));
+    ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
+    const pid_t program = ProgramPid(session);
+    ASSERT_GT(program, 0);
+    session.SendText(".");
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return session.ReadFile("laeuft").has_value(); }));
+    ASSERT_EQ(kill(program, signal_number), 0);
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_EQ(session.ExitStatus(), 128 + signal_number);
+    EXPECT_TRUE(session.Cursor().visible);
+    EXPECT_EQ(PaneModes(session), kNormalPaneModes);
+    EXPECT_FALSE(session.SttyBefore().empty());
+    EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  }
+}
+
 // Standard output a pipe whose reader has gone: the write that follows a
 // key ends the process by SIGPIPE, and the terminal that gave the keys is
 // as it was.
