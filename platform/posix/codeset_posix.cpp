@@ -5,7 +5,6 @@
 #include <stdlib.h>
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <optional>
@@ -104,11 +103,14 @@ bool NamesUtf8(std::string_view name) {
     name.remove_prefix(dot + 1);
   }
   name = name.substr(0, name.find('@'));
+  // By hand, not with tolower(): its tables are pages the program would
+  // keep for the rest of its run.
   std::string bare;
   for (const char c : name) {
-    if (c != '-' && c != '_') {
-      bare.push_back(
-          static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (c >= 'A' && c <= 'Z') {
+      bare.push_back(static_cast<char>(c - 'A' + 'a'));
+    } else if (c != '-' && c != '_') {
+      bare.push_back(c);
     }
   }
   return bare == "utf8";
