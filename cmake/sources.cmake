@@ -42,7 +42,9 @@ set(seam_sources
 set(posix_sources
   platform/posix/command_processor_posix.cpp
   platform/posix/command_text_posix.cpp
+  platform/posix/console_window_posix.cpp
   platform/posix/directory_posix.cpp
+  platform/posix/environment_posix.cpp
   platform/posix/file_errors_posix.cpp
   platform/posix/files_posix.cpp
   platform/posix/lookup_posix.cpp
@@ -63,14 +65,19 @@ set(windows_pure_sources
 
 set(windows_sources
   ${windows_pure_sources}
+  platform/windows/batch_cleanup_windows.cpp
+  platform/windows/cmd_path_windows.cpp
   platform/windows/command_text_windows.cpp
+  platform/windows/console_window_windows.cpp
   platform/windows/directory_windows.cpp
+  platform/windows/environment_windows.cpp
   platform/windows/files_windows.cpp
   platform/windows/lookup_windows.cpp
   platform/windows/plain_text_windows.cpp
   platform/windows/process_windows.cpp
   platform/windows/temp_folder_windows.cpp
   platform/windows/terminal_windows.cpp
+  platform/windows/wide_calls_windows.cpp
 )
 
 set(screen_sources
