@@ -135,7 +135,10 @@ set(posix_unit_test_sources
 )
 
 set(windows_unit_test_sources
+  tests/unit/windows/batch_cleanup_test.cpp
+  tests/unit/windows/environment_windows_test.cpp
   tests/unit/windows/files_test.cpp
+  tests/unit/windows/output_file_test.cpp
 )
 
 set(e2e_test_sources

@@ -140,5 +140,9 @@ bool OutputFileIsWritable(const Text& name) {
       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
       nullptr));
-  return file.is_open() && IsOwnPlainFile(file.get());
+  if (!file.is_open() || !IsOwnPlainFile(file.get())) return false;
+  // Refused by Windows itself, but not by Wine for root.
+  BY_HANDLE_FILE_INFORMATION information{};
+  return GetFileInformationByHandle(file.get(), &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
