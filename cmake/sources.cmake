@@ -106,6 +106,7 @@ set(unit_test_sources
   tests/unit/cp437_test.cpp
   tests/unit/dos_path_test.cpp
   tests/unit/encoding_test.cpp
+  tests/unit/examples_test.cpp
   tests/unit/failure_test.cpp
   tests/unit/file_errors_windows_test.cpp
   tests/unit/key_decoder_entry_test.cpp
