@@ -39,7 +39,9 @@ Text Escaped(std::string_view text, bool quoted) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // The length of the argument at the start of |text|, which begins with '%':
 // %0 to %9, %*, and %~ with modifiers such as %~dp0 or %~$PATH:1; 0 for
@@ -134,8 +136,12 @@ class CmdLineWriter {
 
   // The directory of a %PWD%.
   void Directory(std::string_view directory) {
-    if (open_ && (Holds(directory, "%") ||
-                  !(open_->if_dropped == open_->if_kept))) {
+    // An open % would pair with the directory's first %. Without one in
+    // the directory it may still pair with a later % or be dropped, and the
+    // directory is escaped for what follows either way, unless the two
+    // differ (a caret in front of the open %): then it is kept now.
+    if (open_ &&
+        (Holds(directory, "%") || open_->if_dropped != open_->if_kept)) {
       KeepOpenPercent();
     }
     QuoteState& state = open_ ? open_->if_dropped : quote_;

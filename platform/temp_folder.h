@@ -35,8 +35,8 @@ enum class TempState {
   kNotAFolder,
   kNotWritable,
   kRefused,  // in the user's own folder's place: a link or another's folder
-  kNotInCodePage,   // Windows: not in code page 437, and no short form
-  kExpandedByCmd,   // Windows: %NAME% that cmd would replace, also short
+  kNotInCodePage,  // Windows: not in code page 437, and no short form
+  kExpandedByCmd,  // Windows: %NAME% that cmd would replace, also short
 };
 
 // What the folder of TempValue is like now; nothing is made or changed

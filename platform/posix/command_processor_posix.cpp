@@ -86,7 +86,8 @@ const char* Redirect(const std::string& path, int target_fd) {
   const OwnFileOpening opening = OpenOwnFileForWriting(path);
   switch (opening.outcome) {
     case OwnFileOpening::Outcome::kOpen:
-      return dup2(opening.file.get(), target_fd) >= 0 ? nullptr : kOutputFileRefused;
+      return dup2(opening.file.get(), target_fd) >= 0 ? nullptr
+                                                      : kOutputFileRefused;
     case OwnFileOpening::Outcome::kOpenFailed:
       return opening.error == ENOENT || opening.error == ENOTDIR
                  ? kNoSuchPath

@@ -9,8 +9,7 @@
 #include "platform/windows/wide_calls_windows.h"
 
 HostValue HostEnvironmentValue(const Text& name) {
-  const std::wstring value =
-      WideEnvironmentValue(WideFromCp437(name).c_str());
+  const std::wstring value = WideEnvironmentValue(WideFromCp437(name).c_str());
   if (const std::optional<Text> text = Cp437FromWide(value)) {
     return {*text, true};
   }

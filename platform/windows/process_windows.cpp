@@ -97,9 +97,9 @@ void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
     // output would have shown.
     WritePlainText(PlainStream::kError, Text(kOutputFileRefused) + "\n");
   } else {
-    started = CreateProcessW(application->c_str(), line.data(), nullptr,
-                             nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                             &process);
+    started =
+        CreateProcessW(application->c_str(), line.data(), nullptr, nullptr,
+                       TRUE, 0, nullptr, nullptr, &startup, &process);
     error = started ? 0 : GetLastError();
   }
   if (started) {

@@ -26,16 +26,15 @@ TEST(EscapeInsertedTextsForCmd, TableOfLines) {
        "@x C:\\100%%PATH%% \"C:\\100%%PATH%%\""},
       {"every special character outside quotes", "C:\\a|b<c>d(e)f^g",
        "@x C:\\a|b<c>d(e)f^g", "@x C:\\a^|b^<c^>d^(e^)f^^g"},
-      {"the author's own specials stay", "C:\\A&B",
-       "@a %TEMP% & b C:\\A&B | c", "@a %TEMP% & b C:\\A^&B | c"},
-      {"an escaped quote does not open quotes", "C:\\A&B",
-       "@echo ^\" C:\\A&B", "@echo ^\" C:\\A^&B"},
-      {"twice in a row", "C:\\A&B", "@x C:\\A&BC:\\A&B",
-       "@x C:\\A^&BC:\\A^&B"},
+      {"the author's own specials stay", "C:\\A&B", "@a %TEMP% & b C:\\A&B | c",
+       "@a %TEMP% & b C:\\A^&B | c"},
+      {"an escaped quote does not open quotes", "C:\\A&B", "@echo ^\" C:\\A&B",
+       "@echo ^\" C:\\A^&B"},
+      {"twice in a row", "C:\\A&B", "@x C:\\A&BC:\\A&B", "@x C:\\A^&BC:\\A^&B"},
       // cmd's first step takes %NAME% away with the quote in it, so the
       // directory behind it stands outside quotes.
-      {"a quote inside %NAME% does not count", "C:\\A&B",
-       "@x %A\"B% C:\\A&B", "@x %A\"B% C:\\A^&B"},
+      {"a quote inside %NAME% does not count", "C:\\A&B", "@x %A\"B% C:\\A&B",
+       "@x %A\"B% C:\\A^&B"},
       // Without the doubling the entry's % would pair with the first of the
       // directory's and leave the rest outside the quote: "&calc" would run.
       {"an unpaired % in front of a directory with %", "C:\\a%b&calc",
@@ -43,14 +42,13 @@ TEST(EscapeInsertedTextsForCmd, TableOfLines) {
       {"an unpaired % closed behind the directory stays", "C:\\A&B",
        "@echo 5% C:\\A&B 10%", "@echo 5% C:\\A^&B 10%"},
       {"arguments open no variable", "C:\\a%b&c",
-       "@echo %~dp0 %1 %* \"C:\\a%b&c\"",
-       "@echo %~dp0 %1 %* \"C:\\a%%b&c\""},
+       "@echo %~dp0 %1 %* \"C:\\a%b&c\"", "@echo %~dp0 %1 %* \"C:\\a%%b&c\""},
       {"%% is one percent sign", "C:\\a%b&c", "@echo 5%% \"C:\\a%b&c\"",
        "@echo 5%% \"C:\\a%%b&c\""},
       // A caret in front of the lone % escapes the % once it is kept, so
       // the quote behind it opens.
-      {"a caret in front of the lone %", "C:\\A&B",
-       "@echo ^%\" C:\\A&B\"", "@echo ^%%\" C:\\A&B\""},
+      {"a caret in front of the lone %", "C:\\A&B", "@echo ^%\" C:\\A&B\"",
+       "@echo ^%%\" C:\\A&B\""},
       // cmd reads a line feed inside an entry as the end of a batch line.
       {"a line feed ends the quote", "C:\\A&B", "@echo \"a\necho C:\\A&B",
        "@echo \"a\necho C:\\A^&B"},
@@ -58,9 +56,9 @@ TEST(EscapeInsertedTextsForCmd, TableOfLines) {
        "@echo 5%\"\necho C:\\A^&B"},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(EscapeInsertedTextsForCmd(c.line + kTail,
-                                        {c.directory, "C:\\TEMP"}),
-              c.expected + kTail)
+    EXPECT_EQ(
+        EscapeInsertedTextsForCmd(c.line + kTail, {c.directory, "C:\\TEMP"}),
+        c.expected + kTail)
         << c.name;
   }
 }
@@ -102,8 +100,8 @@ TEST(BatchLineForCmd, BytesAsTheyAreWhenNothingNeedsIt) {
   // Umlauts, blanks and '!' in the directory, '!' in TEMP: cmd runs with
   // delayed expansion off, and the directory's blanks are the entry's.
   const Text temp = "C:\\Users\\J\x81rgen\\Temp!";
-  const Text line = "@viewer C:\\Vortr\x84ge und Workshops!\\a.pps" +
-                    RedirectionsOf(temp);
+  const Text line =
+      "@viewer C:\\Vortr\x84ge und Workshops!\\a.pps" + RedirectionsOf(temp);
   EXPECT_EQ(BatchLineForCmd(line, {"C:\\Vortr\x84ge und Workshops!", temp}),
             line);
   // The entry's own lone % stays as on DOS when nothing is escaped.
@@ -123,19 +121,22 @@ TEST(BatchLineForCmd, EscapesWhenTheDirectoryOrTempNeedsIt) {
 TEST(NeedsForCmd, WhichCharactersNeedSomething) {
   EXPECT_FALSE(DirectoryNeedsEscapingForCmd("C:\\Vortr\x84ge und Teil 1!"));
   EXPECT_FALSE(TempNeedsQuotingForCmd("C:\\Users\\J\x81rgen\\Temp!"));
-  for (const char* text : {"a&b", "a|b", "a<b", "a>b", "a(b", "a)b", "a^b",
-                           "a%b"}) {
+  for (const char* text :
+       {"a&b", "a|b", "a<b", "a>b", "a(b", "a)b", "a^b", "a%b"}) {
     EXPECT_TRUE(DirectoryNeedsEscapingForCmd(text)) << text;
     EXPECT_TRUE(TempNeedsQuotingForCmd(text)) << text;
   }
-  for (const char* text : {"a b", "a\tb", "a,b", "a;b", "a=b", "a\xFF" "b"}) {
+  for (const char* text : {"a b", "a\tb", "a,b", "a;b", "a=b",
+                           "a\xFF"
+                           "b"}) {
     EXPECT_FALSE(DirectoryNeedsEscapingForCmd(text)) << text;
     EXPECT_TRUE(TempNeedsQuotingForCmd(text)) << text;
   }
 }
 
 TEST(CmdLineKeepsPath, TwoPercentSignsCanFormAVariable) {
-  EXPECT_TRUE(CmdLineKeepsPath(L"C:\\Users\\Anna Maria\\A&B (x)^!\\~zeig_pr.bat"));
+  EXPECT_TRUE(
+      CmdLineKeepsPath(L"C:\\Users\\Anna Maria\\A&B (x)^!\\~zeig_pr.bat"));
   EXPECT_TRUE(CmdLineKeepsPath(L"C:\\100%sicher\\~zeig_pr.bat"));
   EXPECT_FALSE(CmdLineKeepsPath(L"C:\\%OS%\\~zeig_pr.bat"));
   EXPECT_FALSE(CmdLineKeepsPath(L"C:\\50% und 100%\\~zeig_pr.bat"));

@@ -1,11 +1,11 @@
 // The guide that the zip for Windows brings shows the list it brings: a
 // speaker copies from the one what the other holds.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -45,12 +45,14 @@ namespace {
 // Runs `wine reg` with |arguments|; its standard output, or nothing when
 // it fails.
 std::optional<std::string> Reg(const std::string& arguments) {
-  const std::string command = "wine reg " + arguments + " </dev/null 2>/dev/null";
+  const std::string command =
+      "wine reg " + arguments + " </dev/null 2>/dev/null";
   std::FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return std::nullopt;
   std::string output;
   char buffer[512];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+  for (std::size_t got;
+       (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
     output.append(buffer, got);
   }
   return ::pclose(pipe) == 0 ? std::optional(output) : std::nullopt;

@@ -75,13 +75,9 @@ class HeldFile {
 
 class WineUserTest : public testing::Test {
  protected:
-  void SetUp() override {
-    session_.WriteFile("datei.txt", "drin\r\n");
-  }
+  void SetUp() override { session_.WriteFile("datei.txt", "drin\r\n"); }
 
-  bool Start(const WineStart& start) {
-    return StartUnderWine(session_, start);
-  }
+  bool Start(const WineStart& start) { return StartUnderWine(session_, start); }
 
   WineStart WithTemp(const fs::path& temp) const {
     WineStart start;
@@ -190,8 +186,8 @@ TEST_F(WineUserTest, TempFoldersOfGermanUsers) {
       EXPECT_FALSE(session.ExitStatus().has_value()) << session.Screen();
     } else {
       ASSERT_TRUE(session.WaitForText(kPrompt)) << session.Screen();
-      EXPECT_TRUE(std::regex_search(session.Screen(),
-                                    ReportOf("Pfad nicht gefunden")))
+      EXPECT_TRUE(
+          std::regex_search(session.Screen(), ReportOf("Pfad nicht gefunden")))
           << session.Screen();
       if (c.exists) {
         EXPECT_EQ(NamesIn(temp), std::set<std::string>{});
@@ -217,7 +213,8 @@ TEST_F(WineUserTest, CheckNamesATempNoOtherFolderMayStandInFor) {
        "%OS% hat Prozentzeichen, die cmd ersetzen w\x81rde, auch im kurzen "
        "Namen\r\n"},
       {"Łukasz-fehlt", false,
-       "?ukasz-fehlt hat Zeichen au\xE1" "erhalb von Codepage 437 und keinen "
+       "?ukasz-fehlt hat Zeichen au\xE1"
+       "erhalb von Codepage 437 und keinen "
        "kurzen Namen\r\n"},
   };
   for (const auto& c : kCases) {
@@ -246,7 +243,8 @@ TEST_F(WineUserTest, WithoutComspecThePlantedCmdExeDoesNotRun) {
                                     std::nullopt);
   // folienreihe.exe in the talk's folder, as the guide tells, and a cmd.exe
   // beside it.
-  fs::copy_file(FOLIENREIHE_BINARY, session_.WorkDirectory() / "folienreihe.exe");
+  fs::copy_file(FOLIENREIHE_BINARY,
+                session_.WorkDirectory() / "folienreihe.exe");
   fs::copy_file(WINE_HELPER, session_.WorkDirectory() / "cmd.exe");
   session_.WriteListFile(kTypeFile + "\r\n");
   WineStart start = WithTemp(session_.TempDirectory());
@@ -276,7 +274,8 @@ TEST_F(WineUserTest, TheCommandLineThatReachesTheInterpreter) {
   const std::string line =
       Read(session_.WorkDirectory() / "canary.txt").value_or("");
   EXPECT_TRUE(std::regex_match(
-      line, std::regex("cmd /v:off /c \"\"Z:\\\\[^%\"]*\\\\~zeig_pr\\.bat\"\"")))
+      line,
+      std::regex("cmd /v:off /c \"\"Z:\\\\[^%\"]*\\\\~zeig_pr\\.bat\"\"")))
       << line;
   EXPECT_FALSE(fs::exists(temp / "~zeig_pr.bat")) << "batch file left";
 }
@@ -351,10 +350,10 @@ TEST_F(WineUserTest, FailedDirectoryQueryInAConsoleOfItsOwnWaitsForAKey) {
   start.before = "exec 2>/dev/null && rmdir \"$PWD\"";
   ASSERT_TRUE(Start(start));
   ASSERT_TRUE(session_.WaitForText(kPrompt)) << session_.Screen();
-  EXPECT_TRUE(std::regex_search(
-      session_.Screen(),
-      std::regex("Fehler beim Pfad ermitteln: +-?[0-9]+\n\n" +
-                 std::string(kPrompt))))
+  EXPECT_TRUE(
+      std::regex_search(session_.Screen(),
+                        std::regex("Fehler beim Pfad ermitteln: +-?[0-9]+\n\n" +
+                                   std::string(kPrompt))))
       << session_.Screen();
   EXPECT_FALSE(session_.ExitStatus().has_value()) << "ended without a key";
   Press(session_, "x");

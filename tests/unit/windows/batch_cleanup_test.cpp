@@ -1,14 +1,13 @@
 // The console handler that deletes the batch file when the console window
 // closes while an entry runs. Wine sends no close event to a console's
 // processes, so the handler is called here as the system would call it.
-#include "platform/windows/batch_cleanup_windows.h"
-
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <gtest/gtest.h>
+#include "platform/windows/batch_cleanup_windows.h"
 
 namespace {
 

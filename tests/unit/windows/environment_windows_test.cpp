@@ -1,16 +1,14 @@
 // Environment values as the program reads them on Windows: wide characters
 // as code page 437, the short form of a folder that code page 437 cannot
 // spell, and for a folder without one a value that names nothing.
-#include "platform/environment.h"
-
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "core/wide_text.h"
+#include "platform/environment.h"
 #include "platform/temp_folder.h"
 
 namespace {
@@ -42,7 +40,8 @@ class EnvironmentTest : public testing::Test {
 };
 
 TEST_F(EnvironmentTest, UmlautsBecomeCodePage437) {
-  SetEnvironmentVariableW(kWideName, L"C:\\Users\\Jürgen\\AppData\\Local\\Temp");
+  SetEnvironmentVariableW(kWideName,
+                          L"C:\\Users\\Jürgen\\AppData\\Local\\Temp");
   // Not the ANSI code page's FCh, which code page 437 shows as 'ⁿ'.
   EXPECT_EQ(GetEnvironmentValue(kName),
             "C:\\Users\\J\x81rgen\\AppData\\Local\\Temp");
@@ -104,7 +103,8 @@ TEST_F(EnvironmentTest, StateOfTempFolders) {
   };
   for (const auto& c : kCases) {
     SetEnvironmentVariableW(L"TEMP", c.temp.c_str());
-    EXPECT_EQ(StateOfTempFolder(), c.state) << WideFromCp437(TempValue()).size();
+    EXPECT_EQ(StateOfTempFolder(), c.state)
+        << WideFromCp437(TempValue()).size();
   }
 }
 

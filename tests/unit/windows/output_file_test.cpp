@@ -1,13 +1,12 @@
 // The look at the command's output files before cmd runs: what cmd's
 // redirection could not write, or should not, is refused.
-#include "platform/windows/output_file_windows.h"
-
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <gtest/gtest.h>
+#include "platform/windows/output_file_windows.h"
 
 namespace {
 
@@ -39,8 +38,8 @@ TEST_F(OutputFileTest, MissingFileIsMadeAndAnOldOneKept) {
 
 TEST_F(OutputFileTest, ReadOnlyFileIsRefused) {
   std::ofstream(path_, std::ios::binary) << "alt";
-  ASSERT_TRUE(SetFileAttributesW(path_.wstring().c_str(),
-                                 FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(
+      SetFileAttributesW(path_.wstring().c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(OutputFileIsWritable(Name()));
 }
 
