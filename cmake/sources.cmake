@@ -49,7 +49,9 @@ set(seam_sources
 set(posix_sources
   platform/posix/command_processor_posix.cpp
   platform/posix/command_text_posix.cpp
+  platform/posix/console_window_posix.cpp
   platform/posix/directory_posix.cpp
+  platform/posix/environment_posix.cpp
   platform/posix/file_errors_posix.cpp
   platform/posix/files_posix.cpp
   platform/posix/lookup_posix.cpp
@@ -72,14 +74,19 @@ set(windows_pure_sources
 
 set(windows_sources
   ${windows_pure_sources}
+  platform/windows/batch_cleanup_windows.cpp
+  platform/windows/cmd_path_windows.cpp
   platform/windows/command_text_windows.cpp
+  platform/windows/console_window_windows.cpp
   platform/windows/directory_windows.cpp
+  platform/windows/environment_windows.cpp
   platform/windows/files_windows.cpp
   platform/windows/lookup_windows.cpp
   platform/windows/plain_text_windows.cpp
   platform/windows/process_windows.cpp
   platform/windows/temp_folder_windows.cpp
   platform/windows/terminal_windows.cpp
+  platform/windows/wide_calls_windows.cpp
 )
 
 set(screen_sources
@@ -109,6 +116,7 @@ set(unit_test_sources
   tests/unit/cursor_report_test.cpp
   tests/unit/dos_path_test.cpp
   tests/unit/encoding_test.cpp
+  tests/unit/examples_test.cpp
   tests/unit/failure_test.cpp
   tests/unit/file_errors_windows_test.cpp
   tests/unit/key_decoder_entry_test.cpp
@@ -140,7 +148,10 @@ set(posix_unit_test_sources
 )
 
 set(windows_unit_test_sources
+  tests/unit/windows/batch_cleanup_test.cpp
+  tests/unit/windows/environment_windows_test.cpp
   tests/unit/windows/files_test.cpp
+  tests/unit/windows/output_file_test.cpp
 )
 
 set(e2e_test_sources
