@@ -13,6 +13,9 @@
 namespace {
 
 constexpr char kEscape = '\x1b';
+// The 8-bit control sequence introducer: some terminals' key strings begin
+// with it instead of ESC [.
+constexpr unsigned char kEightBitCsi = 0x9B;
 
 // Parameter bytes beyond this are no key sequence but noise; dropping them
 // keeps a stuck sequence from holding input forever.
@@ -274,22 +277,10 @@ Step DecodeEscape(std::string_view bytes) {
   const auto second = static_cast<unsigned char>(bytes[1]);
   if (second == '[') return DecodeCsi(bytes, 0);
   if (second == 'O') return DecodeSs3(bytes, 0);
-  if (second == kEscape) {
-    // ESC before a sequence is Alt with that key (rxvt); before anything
-    // else the first ESC is the Esc key on its own.
-    if (bytes.size() < 3) return NeedMore();
-    const std::string_view rest = bytes.substr(1);
-    Step step;
-    if (bytes[2] == '[') {
-      step = DecodeCsi(rest, kAltHeld);
-    } else if (bytes[2] == 'O') {
-      step = DecodeSs3(rest, kAltHeld);
-    } else {
-      return Take(1, Text(1, kEscape));
-    }
-    if (!step.incomplete) ++step.length;
-    return step;
-  }
+  // ESC before ESC is Esc, whatever the second one starts: a multiplexer
+  // such as tmux merges Esc with the key pressed right after it, and a
+  // presenter has no Alt key.
+  if (second == kEscape) return Take(1, Text(1, kEscape));
   if (second >= 0x80) {  // Alt with a character outside ASCII: no PC key
     Step step = DecodeCharacter(bytes.substr(1));
     if (step.incomplete) return step;
@@ -324,10 +315,10 @@ std::optional<Step> EntryStep(const EntryKeys& entry_keys,
 Step DecodeAt(const EntryKeys& entry_keys, std::string_view bytes,
               bool expired) {
   const auto first = static_cast<unsigned char>(bytes[0]);
-  if (first == kEscape) {
+  if (first == kEscape || first == kEightBitCsi) {
     if (auto step = EntryStep(entry_keys, bytes, expired)) return *step;
-    return DecodeEscape(bytes);
   }
+  if (first == kEscape) return DecodeEscape(bytes);
   if (first < 0x80) return Take(1, SingleByteKey(first));
   return DecodeCharacter(bytes);
 }
@@ -346,16 +337,22 @@ void DecodePending(KeyDecoder& decoder, KeyQueue& keys, bool expired = false) {
 
 }  // namespace
 
-void FeedBytes(KeyDecoder& decoder, std::string_view bytes, KeyQueue& keys) {
+void FeedBytes(KeyDecoder& decoder, std::string_view bytes, KeyTime now,
+               KeyQueue& keys) {
+  if (bytes.empty()) return;
   decoder.pending.append(bytes);
+  decoder.last_byte = now;
   DecodePending(decoder, keys);
 }
 
-bool AwaitsTimeout(const KeyDecoder& decoder) {
-  return !decoder.pending.empty();
+std::optional<KeyTime> KeyDeadline(const KeyDecoder& decoder) {
+  if (decoder.pending.empty()) return std::nullopt;
+  return decoder.last_byte + kKeyByteGap;
 }
 
-void ExpireTimeout(KeyDecoder& decoder, KeyQueue& keys) {
+void PassTime(KeyDecoder& decoder, KeyTime now, KeyQueue& keys) {
+  const std::optional<KeyTime> deadline = KeyDeadline(decoder);
+  if (!deadline || now < *deadline) return;
   while (!decoder.pending.empty()) {
     // What waited only for a longer string of the entry is read without it.
     DecodePending(decoder, keys, true);
