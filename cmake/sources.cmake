@@ -11,6 +11,7 @@ set(core_sources
   core/batch_line.cpp
   core/cmd_escaping.cpp
   core/cmd_scan.cpp
+  core/compiled_terminfo.cpp
   core/command_line.cpp
   core/console.cpp
   core/console_keys.cpp
@@ -102,6 +103,7 @@ set(unit_test_sources
   tests/unit/batch_line_test.cpp
   tests/unit/cmd_escaping_test.cpp
   tests/unit/command_scan_test.cpp
+  tests/unit/compiled_terminfo_test.cpp
   tests/unit/console_keys_test.cpp
   tests/unit/console_model_test.cpp
   tests/unit/console_transcript_test.cpp
@@ -156,6 +158,7 @@ set(e2e_test_sources
   tests/e2e/spine_test.cpp
   tests/e2e/start_test.cpp
   tests/e2e/temp_folder_test.cpp
+  tests/e2e/terminal_description_test.cpp
   tests/e2e/terminal_test.cpp
   tests/e2e/tmux_session.cpp
 )
