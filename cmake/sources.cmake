@@ -30,6 +30,7 @@ set(core_sources
   core/shell_scan.cpp
   core/shown_screen.cpp
   core/terminal_keys.cpp
+  core/terminfo_names.cpp
   core/text.cpp
   core/utf16.cpp
   core/utf8.cpp

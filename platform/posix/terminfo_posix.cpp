@@ -1,8 +1,7 @@
 // The terminal description, read by the program itself from the compiled
-// terminfo database: in its own process, without ncurses' reader, so that
-// a damaged entry cannot crash the start, a FIFO in its place cannot hang
-// it, and no page of the library's stays behind. ncurses gives the names
-// of the capabilities in their compiled order.
+// terminfo database, in its own process and without ncurses' library: a
+// damaged entry cannot crash the start, a FIFO in its place cannot hang
+// it, and neither the library's loading nor its pages cost the start.
 #include "platform/posix/terminal_description.h"
 
 #include <fcntl.h>
@@ -13,18 +12,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/terminal_keys.h"
+#include "core/terminfo_names.h"
 #include "platform/posix/descriptor_posix.h"
-
-// term.h defines the capability names as macros: it comes last.
-#include <term.h>
 
 namespace {
 
@@ -111,9 +108,11 @@ std::optional<std::string> ReadEntryFile(const std::string& path) {
 // that character in hexadecimal where the file system ignores case.
 std::optional<CompiledTerminfo> EntryIn(const std::string& directory,
                                         std::string_view name) {
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
-  for (const std::string& folder : {std::string(1, name[0]), std::string(hex)}) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const auto first = static_cast<unsigned char>(name[0]);
+  const char hex[] = {kDigits[first >> 4], kDigits[first & 0xF]};
+  for (const std::string& folder :
+       {std::string(1, name[0]), std::string(hex, sizeof hex)}) {
     const std::string path = directory + "/" + folder + "/" + std::string(name);
     if (const auto bytes = ReadEntryFile(path)) {
       if (auto entry = ParseCompiledTerminfo(*bytes)) return entry;
@@ -122,13 +121,11 @@ std::optional<CompiledTerminfo> EntryIn(const std::string& directory,
   return std::nullopt;
 }
 
-// The place of |name| among |names|, the library's null-terminated list.
-std::optional<std::size_t> PlaceOf(const char* const* names,
+std::optional<std::size_t> PlaceOf(std::span<const std::string_view> names,
                                    std::string_view name) {
-  for (std::size_t i = 0; names[i] != nullptr; ++i) {
-    if (name == names[i]) return i;
-  }
-  return std::nullopt;
+  const auto place = std::find(names.begin(), names.end(), name);
+  if (place == names.end()) return std::nullopt;
+  return static_cast<std::size_t>(place - names.begin());
 }
 
 }  // namespace
@@ -143,7 +140,7 @@ std::optional<CompiledTerminfo> FindTerminfoEntry(std::string_view name) {
 }
 
 std::string EntryString(const CompiledTerminfo& entry, std::string_view name) {
-  if (const auto place = PlaceOf(strnames, name)) {
+  if (const auto place = PlaceOf(TerminfoStringNames(), name)) {
     return *place < entry.strings.size() ? entry.strings[*place] : "";
   }
   for (const auto& [extended, value] : entry.extended_strings) {
@@ -153,7 +150,7 @@ std::string EntryString(const CompiledTerminfo& entry, std::string_view name) {
 }
 
 bool EntryFlag(const CompiledTerminfo& entry, std::string_view name) {
-  if (const auto place = PlaceOf(boolnames, name)) {
+  if (const auto place = PlaceOf(TerminfoFlagNames(), name)) {
     return *place < entry.flags.size() && entry.flags[*place];
   }
   for (const auto& [extended, value] : entry.extended_flags) {

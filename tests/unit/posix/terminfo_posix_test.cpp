@@ -19,10 +19,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/terminal_keys.h"
+#include "core/terminfo_names.h"
 #include "platform/posix/terminal_description.h"
 #include "tests/terminfo_writer.h"
 
@@ -199,6 +201,21 @@ TEST(TerminfoTest, NoEntry) {
     EXPECT_FALSE(description.erase_fills_background);
     EXPECT_TRUE(description.keys.empty());
   }
+}
+
+// The places of the capabilities are those of the library that wrote the
+// database.
+TEST(TerminfoTest, NamesInTheOrderOfNcurses) {
+  std::vector<std::string_view> flags;
+  for (std::size_t i = 0; boolnames[i] != nullptr; ++i) flags.push_back(boolnames[i]);
+  std::vector<std::string_view> strings;
+  for (std::size_t i = 0; strnames[i] != nullptr; ++i) strings.push_back(strnames[i]);
+  EXPECT_EQ(std::vector<std::string_view>(TerminfoFlagNames().begin(),
+                                          TerminfoFlagNames().end()),
+            flags);
+  EXPECT_EQ(std::vector<std::string_view>(TerminfoStringNames().begin(),
+                                          TerminfoStringNames().end()),
+            strings);
 }
 
 // Every terminal of the system's database, read by the program and by
