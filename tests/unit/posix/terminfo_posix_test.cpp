@@ -236,12 +236,13 @@ TEST(TerminfoTest, EveryEntryReadsAsNcursesReadsIt) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const Environment environment({{"TERM", name.c_str()}});
-    int error = 0;
-    // ncurses refuses generic and hard-copy entries; there is nothing to
-    // compare for them.
-    if (setupterm(name.c_str(), -1, &error) != OK) continue;
     const std::optional<CompiledTerminfo> entry = FindTerminfoEntry(name);
     ASSERT_TRUE(entry.has_value());
+    // ncurses refuses generic and hard-copy entries, so there is nothing
+    // to compare for them.
+    if (EntryFlag(*entry, "gn") || EntryFlag(*entry, "hc")) continue;
+    int error = 0;
+    ASSERT_EQ(setupterm(name.c_str(), -1, &error), OK) << error;
     const auto ncurses_string = [](const char* capability) -> std::string {
       const char* value = tigetstr(capability);
       if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
