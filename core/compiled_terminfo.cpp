@@ -23,7 +23,8 @@ class Reader {
     if (two.size() < 2) return 0;
     const auto low = static_cast<unsigned char>(two[0]);
     const auto high = static_cast<unsigned char>(two[1]);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(high << 8 | low));
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(high << 8 | low));
   }
 
   // A count of the header: negative is broken.
@@ -116,7 +117,9 @@ bool ReadExtended(Reader& reader, std::size_t number_size,
     }
   }
   const std::string_view names = table.substr(names_start);
-  const auto name = [&](std::size_t i) { return StringAt(names, name_offsets[i]); };
+  const auto name = [&](std::size_t i) {
+    return StringAt(names, name_offsets[i]);
+  };
   for (std::size_t i = 0; i < flag_count; ++i) {
     if (const auto flag_name = name(i); flag_name && !flag_name->empty()) {
       entry.extended_flags.emplace_back(*flag_name, flag_bytes[i] == 1);

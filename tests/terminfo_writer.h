@@ -64,7 +64,8 @@ inline std::string WriteTerminfo(const TerminfoSource& source) {
     for (const std::size_t place : source.cancelled) {
       if (place == i) offset = -2;
     }
-    if (offset == -1 && source.strings[i]) offset = Add(table, *source.strings[i]);
+    if (offset == -1 && source.strings[i])
+      offset = Add(table, *source.strings[i]);
     offsets.push_back(offset);
   }
   std::string out;

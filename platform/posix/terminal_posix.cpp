@@ -3,8 +3,6 @@
 // poll() that costs nothing while the speaker does not press a button. The
 // signal handlers and the modes are in terminal_signals_posix.cpp, the
 // rendering in terminal_output_posix.cpp.
-#include "platform/terminal.h"
-
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +25,7 @@
 #include "platform/posix/terminal_output_posix.h"
 #include "platform/posix/terminal_sequences_posix.h"
 #include "platform/posix/terminal_signals_posix.h"
+#include "platform/terminal.h"
 
 namespace {
 

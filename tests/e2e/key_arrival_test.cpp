@@ -54,7 +54,8 @@ TEST(KeyArrivalTest, TmuxWithItsDefaultEscapeTime) {
   struct InnerServer {
     std::string socket;
     ~InnerServer() {
-      const std::string kill = "tmux -S '" + socket + "' kill-server 2>/dev/null";
+      const std::string kill =
+          "tmux -S '" + socket + "' kill-server 2>/dev/null";
       [[maybe_unused]] const int status = std::system(kill.c_str());
     }
   } inner{socket};

@@ -38,8 +38,8 @@ TEST(CompiledTerminfoTest, ReadsEveryPartAsWritten) {
     const auto entry = ParseCompiledTerminfo(WriteTerminfo(source));
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->flags, (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(entry->strings, (std::vector<std::string>{"\x1b[H", "", "",
-                                                        "\x1b[6~", ""}));
+    EXPECT_EQ(entry->strings,
+              (std::vector<std::string>{"\x1b[H", "", "", "\x1b[6~", ""}));
     EXPECT_EQ(entry->extended_flags, (Flags{{"AX", true}, {"XT", false}}));
     EXPECT_EQ(entry->extended_strings,
               (Strings{{"kDN5", "\x1b[1;5B"}, {"E3", "\x1b[3J"}}));
@@ -49,13 +49,19 @@ TEST(CompiledTerminfoTest, ReadsEveryPartAsWritten) {
 TEST(CompiledTerminfoTest, EntryWithoutExtendedPart) {
   TerminfoSource source;
   source.names = "vt52|dec vt52";  // even with its NUL and no flags
-  source.strings = {"\x1b" "A", "\x1b" "Bc"};  // a table of odd size
+  source.strings = {
+      "\x1b"
+      "A",
+      "\x1b"
+      "Bc"};  // a table of odd size
   for (const std::string& pad : {std::string(), std::string(1, '\0')}) {
     const auto entry = ParseCompiledTerminfo(WriteTerminfo(source) + pad);
     ASSERT_TRUE(entry.has_value()) << pad.size() << " bytes of padding";
     EXPECT_TRUE(entry->flags.empty());
-    EXPECT_EQ(entry->strings,
-              (std::vector<std::string>{"\x1b" "A", "\x1b" "Bc"}));
+    EXPECT_EQ(entry->strings, (std::vector<std::string>{"\x1b"
+                                                        "A",
+                                                        "\x1b"
+                                                        "Bc"}));
     EXPECT_TRUE(entry->extended_strings.empty());
   }
 }

@@ -58,15 +58,45 @@ const EntryStrings kLinux = {
 };
 // Terminals set to 8-bit controls: their strings begin with the 8-bit CSI.
 const EntryStrings kQ306EightBit = {
-    {"knp", "\x9b" "6~"}, {"kpp", "\x9b" "5~"}, {"kf1", "\x9b" "17~"},
-    {"kf5", "\x9b" "21~"}, {"kcuu1", "\x9b" "A"},
+    {"knp",
+     "\x9b"
+     "6~"},
+    {"kpp",
+     "\x9b"
+     "5~"},
+    {"kf1",
+     "\x9b"
+     "17~"},
+    {"kf5",
+     "\x9b"
+     "21~"},
+    {"kcuu1",
+     "\x9b"
+     "A"},
 };
 const EntryStrings kAmigaEightBit = {
-    {"knp", "\x9bS"}, {"kpp", "\x9bT"}, {"kf1", "\x9b" "0~"},
-    {"kf5", "\x9b" "4~"}, {"kf13", "\x9b" "10~"},
+    {"knp", "\x9bS"},
+    {"kpp", "\x9bT"},
+    {"kf1",
+     "\x9b"
+     "0~"},
+    {"kf5",
+     "\x9b"
+     "4~"},
+    {"kf13",
+     "\x9b"
+     "10~"},
 };
 const EntryStrings kD211 = {
-    {"kf1", "\x9b" "001z"}, {"kf5", "\x9b" "005z"}, {"kcuu1", "\x9b" "A"},
+    {"kf1",
+     "\x9b"
+     "001z"},
+    {"kf5",
+     "\x9b"
+     "005z"},
+    {"kcuu1",
+     "\x9b"
+     "A"},
 };
 const EntryStrings kAdm3a = {
     // arrows that are control characters
@@ -142,15 +172,33 @@ TEST(KeyDecoderEntryTest, EntryStringsWinAndTablesServeTheRest) {
       {"adm3a", &kAdm3a, "\b\n\f\x0b", {"\b", "\n", "\f", "\x0b"}},
       {"Q306-8-pc",
        &kQ306EightBit,
-       "\x9b" "6~\x9b" "5~\x9b" "21~\x9b" "17~",
+       "\x9b"
+       "6~\x9b"
+       "5~\x9b"
+       "21~\x9b"
+       "17~",
        {kPageDown, kPageUp, kF5, kF1}},
-      {"Q306-8-pc", &kQ306EightBit, "\x9b" "A.", {Scan(0x48), "."}},
+      {"Q306-8-pc",
+       &kQ306EightBit,
+       "\x9b"
+       "A.",
+       {Scan(0x48), "."}},
       {"amiga-8bit",
        &kAmigaEightBit,
-       "\x9bS\x9bT\x9b" "4~",
+       "\x9bS\x9bT\x9b"
+       "4~",
        {kPageDown, kPageUp, kF5}},
-      {"amiga-8bit", &kAmigaEightBit, "\x9b" "10~", {Scan(0x54)}},  // Shift+F1
-      {"d211", &kD211, "\x9b" "005z\x9b" "001z", {kF5, kF1}},
+      {"amiga-8bit",
+       &kAmigaEightBit,
+       "\x9b"
+       "10~",
+       {Scan(0x54)}},  // Shift+F1
+      {"d211",
+       &kD211,
+       "\x9b"
+       "005z\x9b"
+       "001z",
+       {kF5, kF1}},
       // Esc merged with the key after it, also a key of the entry's.
       {"ntconsole",
        &kNtConsole,

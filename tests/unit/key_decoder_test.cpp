@@ -230,7 +230,8 @@ std::vector<Text> DecodeOverTime(const std::vector<Arrival>& arrivals) {
   std::deque<Text> keys;
   for (const Arrival& arrival : arrivals) {
     const KeyTime at = kNow + milliseconds(arrival.at_milliseconds);
-    if (const auto deadline = KeyDeadline(decoder); deadline && *deadline < at) {
+    if (const auto deadline = KeyDeadline(decoder);
+        deadline && *deadline < at) {
       PassTime(decoder, *deadline, keys);
     }
     FeedBytes(decoder, arrival.bytes, at, keys);

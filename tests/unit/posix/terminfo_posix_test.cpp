@@ -176,7 +176,10 @@ TEST(TerminfoTest, EntriesOfTheDatabase) {
        "F5",
        "\x1b"
        "FD"},
-      {"amiga-8bit", false, "", "\x9bS", "\x9b" "4~", "(none)"},
+      {"amiga-8bit", false, "", "\x9bS",
+       "\x9b"
+       "4~",
+       "(none)"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.term);
@@ -207,9 +210,11 @@ TEST(TerminfoTest, NoEntry) {
 // database.
 TEST(TerminfoTest, NamesInTheOrderOfNcurses) {
   std::vector<std::string_view> flags;
-  for (std::size_t i = 0; boolnames[i] != nullptr; ++i) flags.push_back(boolnames[i]);
+  for (std::size_t i = 0; boolnames[i] != nullptr; ++i)
+    flags.push_back(boolnames[i]);
   std::vector<std::string_view> strings;
-  for (std::size_t i = 0; strnames[i] != nullptr; ++i) strings.push_back(strnames[i]);
+  for (std::size_t i = 0; strnames[i] != nullptr; ++i)
+    strings.push_back(strnames[i]);
   EXPECT_EQ(std::vector<std::string_view>(TerminfoFlagNames().begin(),
                                           TerminfoFlagNames().end()),
             flags);
@@ -345,11 +350,11 @@ TEST(TerminfoTest, DamagedOrStrangeEntriesAreNone) {
     const char* term;
     const char* report;
   } kCases[] = {
-      {"kaputt", "none (none)"},    {"xterm", "found \x1b[6~"},
-      {"halb", "none (none)"},      {"leer", "none (none)"},
-      {"text", "none (none)"},      {"riesig", "none (none)"},
-      {"fifo", "none (none)"},      {"ordner", "none (none)"},
-      {"geraet", "none (none)"},    {"fifo-link", "none (none)"},
+      {"kaputt", "none (none)"},   {"xterm", "found \x1b[6~"},
+      {"halb", "none (none)"},     {"leer", "none (none)"},
+      {"text", "none (none)"},     {"riesig", "none (none)"},
+      {"fifo", "none (none)"},     {"ordner", "none (none)"},
+      {"geraet", "none (none)"},   {"fifo-link", "none (none)"},
       {"schleife", "none (none)"},
   };
   for (const auto& c : kCases) {
