@@ -155,13 +155,13 @@ std::optional<SequenceKey> LetterKey(char final_byte) {
   return std::nullopt;
 }
 
-Text CsiKey(std::string_view parameters, char final_byte, int modifiers) {
+Text CsiKey(std::string_view parameters, char final_byte) {
   const std::optional<std::vector<int>> numbers = ParseParameters(parameters);
   if (!numbers || numbers->size() > 2) return {};
   const int second = numbers->size() > 1 ? (*numbers)[1] : 1;
   const std::optional<int> bits = ModifierBits(second);
   if (!bits) return {};
-  modifiers |= *bits;
+  int modifiers = *bits;
 
   // rxvt gives the modifiers of CSI n ~ in its final byte instead.
   static constexpr std::string_view kTildeFinals = "~$^@";
@@ -188,12 +188,12 @@ std::optional<char> KeypadCharacter(char final_byte) {
   return kCharacters[place];
 }
 
-Text Ss3Key(std::string_view digits, char final_byte, int modifiers) {
+Text Ss3Key(std::string_view digits, char final_byte) {
   const std::optional<std::vector<int>> numbers = ParseParameters(digits);
   if (!numbers) return {};
   const std::optional<int> bits = ModifierBits((*numbers)[0]);
   if (!bits) return {};
-  modifiers |= *bits;
+  const int modifiers = *bits;
   if (final_byte >= 'a' && final_byte <= 'd') {  // rxvt: Ctrl with an arrow
     const SequenceKey key = *LetterKey(static_cast<char>(final_byte - 32));
     return KeyOf(key.key, modifiers | kControlHeld);
@@ -217,14 +217,14 @@ bool IsIntermediateByte(unsigned char byte) {
 bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 
 // |bytes| begins with ESC [.
-Step DecodeCsi(std::string_view bytes, int modifiers) {
+Step DecodeCsi(std::string_view bytes) {
   if (bytes.size() < 3) return NeedMore();
   if (bytes[2] == '[') {  // Linux console: ESC [ [ A to E are F1 to F5
     if (bytes.size() < 4) return NeedMore();
     const auto last = static_cast<unsigned char>(bytes[3]);
     if (last >= 'A' && last <= 'E') {
       static constexpr PcKey kKeys[] = {kF1, kF2, kF3, kF4, kF5};
-      return Take(4, KeyOf(kKeys[last - 'A'], modifiers));
+      return Take(4, KeyOf(kKeys[last - 'A'], 0));
     }
     return Take(IsIntermediateByte(last) || IsFinalByte(last) ? 4 : 3);
   }
@@ -255,11 +255,11 @@ Step DecodeCsi(std::string_view bytes, int modifiers) {
   }
   if (end != parameters_end && final_byte != '$') return Take(end + 1);
   return Take(end + 1, CsiKey(bytes.substr(2, parameters_end - 2),
-                              static_cast<char>(final_byte), modifiers));
+                              static_cast<char>(final_byte)));
 }
 
 // |bytes| begins with ESC O.
-Step DecodeSs3(std::string_view bytes, int modifiers) {
+Step DecodeSs3(std::string_view bytes) {
   std::size_t end = 2;
   while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
   if (end >= bytes.size()) {
@@ -267,16 +267,16 @@ Step DecodeSs3(std::string_view bytes, int modifiers) {
   }
   const auto final_byte = static_cast<unsigned char>(bytes[end]);
   if (final_byte < 0x20 || final_byte > 0x7E) return Take(end);
-  return Take(end + 1, Ss3Key(bytes.substr(2, end - 2),
-                              static_cast<char>(final_byte), modifiers));
+  return Take(end + 1,
+              Ss3Key(bytes.substr(2, end - 2), static_cast<char>(final_byte)));
 }
 
 // |bytes| begins with ESC.
 Step DecodeEscape(std::string_view bytes) {
   if (bytes.size() < 2) return NeedMore();
   const auto second = static_cast<unsigned char>(bytes[1]);
-  if (second == '[') return DecodeCsi(bytes, 0);
-  if (second == 'O') return DecodeSs3(bytes, 0);
+  if (second == '[') return DecodeCsi(bytes);
+  if (second == 'O') return DecodeSs3(bytes);
   // ESC before ESC is Esc, whatever the second one starts: a multiplexer
   // such as tmux merges Esc with the key pressed right after it, and a
   // presenter has no Alt key.
