@@ -2,6 +2,8 @@
 // terminfo database, in its own process and without ncurses' library: a
 // damaged entry cannot crash the start, a FIFO in its place cannot hang
 // it, and neither the library's loading nor its pages cost the start.
+#include "platform/posix/terminal_description.h"
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -20,7 +22,6 @@
 #include "core/terminal_keys.h"
 #include "core/terminfo_names.h"
 #include "platform/posix/descriptor_posix.h"
-#include "platform/posix/terminal_description.h"
 
 namespace {
 

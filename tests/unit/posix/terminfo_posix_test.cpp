@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -23,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/terminal_keys.h"
 #include "core/terminfo_names.h"
 #include "platform/posix/terminal_description.h"
 #include "tests/terminfo_writer.h"
