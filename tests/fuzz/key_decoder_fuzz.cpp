@@ -5,11 +5,11 @@
 // nothing behind.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <deque>
 #include <source_location>
 #include <string>
@@ -26,10 +26,25 @@ namespace {
 // one that begins as another ends, so that the entry's reading meets the
 // tables' reading and the wait for a longer string.
 const std::vector<std::pair<std::string, std::string>> kEntryKeys = {
-    {"knp", "\x1b[G"}, {"kpp", "\x1b[I"}, {"kf1", "\x1b[M"},
-    {"kf5", "\x1b" "F5"}, {"kf6", "\x1b" "F"}, {"kf7", "\x1b[17~"},
-    {"kf13", "\x1b[Y"}, {"kf14", "\x1b[Z"}, {"kcub1", "\b"},
-    {"kf8", "\x9b" "19~"}, {"kf9", "\x9b" "20"},
+    {"knp", "\x1b[G"},
+    {"kpp", "\x1b[I"},
+    {"kf1", "\x1b[M"},
+    {"kf5",
+     "\x1b"
+     "F5"},
+    {"kf6",
+     "\x1b"
+     "F"},
+    {"kf7", "\x1b[17~"},
+    {"kf13", "\x1b[Y"},
+    {"kf14", "\x1b[Z"},
+    {"kcub1", "\b"},
+    {"kf8",
+     "\x9b"
+     "19~"},
+    {"kf9",
+     "\x9b"
+     "20"},
 };
 
 constexpr KeyTime kStart{};
@@ -89,11 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   KeyTime now = kStart;
   bool long_pause = false;
   for (const Read& read : plan) {
-    const KeyTime next = now + std::chrono::milliseconds(read.pause_milliseconds);
-    // The terminal wakes at the deadline when nothing comes before it.
-    if (const auto deadline = KeyDeadline(decoder); deadline && *deadline < next) {
-      PassTime(decoder, *deadline, keys);
+    const KeyTime next =
+        now + std::chrono::milliseconds(read.pause_milliseconds);
+    // The terminal wakes at the deadline when nothing comes before it. A
+    // pause that reaches the deadline, with or without empty reads in it,
+    // may rightly split what the whole would read as one.
+    if (const auto deadline = KeyDeadline(decoder);
+        deadline && *deadline <= next) {
       long_pause = true;
+      if (*deadline < next) PassTime(decoder, *deadline, keys);
     }
     now = next;
     const std::size_t taken = std::min(read.length, bytes.size() - at);
