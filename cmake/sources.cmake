@@ -11,6 +11,7 @@ set(core_sources
   core/batch_line.cpp
   core/cmd_escaping.cpp
   core/cmd_scan.cpp
+  core/compiled_terminfo.cpp
   core/command_line.cpp
   core/console.cpp
   core/console_keys.cpp
@@ -29,6 +30,7 @@ set(core_sources
   core/shell_scan.cpp
   core/shown_screen.cpp
   core/terminal_keys.cpp
+  core/terminfo_names.cpp
   core/text.cpp
   core/utf16.cpp
   core/utf8.cpp
@@ -109,6 +111,7 @@ set(unit_test_sources
   tests/unit/batch_line_test.cpp
   tests/unit/cmd_escaping_test.cpp
   tests/unit/command_scan_test.cpp
+  tests/unit/compiled_terminfo_test.cpp
   tests/unit/console_keys_test.cpp
   tests/unit/console_model_test.cpp
   tests/unit/console_transcript_test.cpp
@@ -161,11 +164,13 @@ set(e2e_test_sources
   tests/e2e/failure_test.cpp
   tests/e2e/hardening_test.cpp
   tests/e2e/hostile_names_test.cpp
+  tests/e2e/key_arrival_test.cpp
   tests/e2e/real_terminal_test.cpp
   tests/e2e/selection_test.cpp
   tests/e2e/spine_test.cpp
   tests/e2e/start_test.cpp
   tests/e2e/temp_folder_test.cpp
+  tests/e2e/terminal_description_test.cpp
   tests/e2e/terminal_test.cpp
   tests/e2e/tmux_session.cpp
 )
