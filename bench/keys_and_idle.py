@@ -432,12 +432,15 @@ def targets(programs, args):
     if mt is not None and peer_t:
         check(all(mt < t for t in peer_t), "key press reaction median below every peer's")
     if ours.esc_times:
-        check(max(ours.esc_times) < 0.050, "a lone Esc shows \"Beenden?\" within 50 ms "
+        # The key's bytes may lie up to about 80 ms apart, so the Esc waits
+        # longer than that, and still well within a fifth of a second.
+        check(max(ours.esc_times) < 0.150, "a lone Esc shows \"Beenden?\" within 150 ms "
               "(slowest %s ms)" % ms(max(ours.esc_times)))
     ms_ = median_or_none(ours.startup)
     peer_s = [median_or_none(p.startup) for p in peers if p.startup]
     if ms_ is not None and peer_s:
-        check(all(ms_ < s for s in peer_s), "start-up to first full screen below every peer's")
+        check(all(ms_ < 0.6 * s for s in peer_s),
+              "start-up to first full screen below 0.6 times every peer's")
     if ours.hwm:
         check(max(ours.hwm) < 2048, "peak resident memory under 2 MiB (%d KiB)" % max(ours.hwm))
     return out

@@ -11,6 +11,7 @@ set(core_sources
   core/batch_line.cpp
   core/cmd_escaping.cpp
   core/cmd_scan.cpp
+  core/compiled_terminfo.cpp
   core/command_line.cpp
   core/console.cpp
   core/console_keys.cpp
@@ -30,6 +31,7 @@ set(core_sources
   core/shown_screen.cpp
   core/terminal_glyphs.cpp
   core/terminal_keys.cpp
+  core/terminfo_names.cpp
   core/text.cpp
   core/utf16.cpp
   core/utf8.cpp
@@ -51,7 +53,9 @@ set(posix_sources
   platform/posix/codeset_posix.cpp
   platform/posix/command_processor_posix.cpp
   platform/posix/command_text_posix.cpp
+  platform/posix/console_window_posix.cpp
   platform/posix/directory_posix.cpp
+  platform/posix/environment_posix.cpp
   platform/posix/file_errors_posix.cpp
   platform/posix/files_posix.cpp
   platform/posix/lookup_posix.cpp
@@ -74,14 +78,19 @@ set(windows_pure_sources
 
 set(windows_sources
   ${windows_pure_sources}
+  platform/windows/batch_cleanup_windows.cpp
+  platform/windows/cmd_path_windows.cpp
   platform/windows/command_text_windows.cpp
+  platform/windows/console_window_windows.cpp
   platform/windows/directory_windows.cpp
+  platform/windows/environment_windows.cpp
   platform/windows/files_windows.cpp
   platform/windows/lookup_windows.cpp
   platform/windows/plain_text_windows.cpp
   platform/windows/process_windows.cpp
   platform/windows/temp_folder_windows.cpp
   platform/windows/terminal_windows.cpp
+  platform/windows/wide_calls_windows.cpp
 )
 
 set(screen_sources
@@ -104,6 +113,7 @@ set(unit_test_sources
   tests/unit/batch_line_test.cpp
   tests/unit/cmd_escaping_test.cpp
   tests/unit/command_scan_test.cpp
+  tests/unit/compiled_terminfo_test.cpp
   tests/unit/console_keys_test.cpp
   tests/unit/console_model_test.cpp
   tests/unit/console_transcript_test.cpp
@@ -111,6 +121,7 @@ set(unit_test_sources
   tests/unit/cursor_report_test.cpp
   tests/unit/dos_path_test.cpp
   tests/unit/encoding_test.cpp
+  tests/unit/examples_test.cpp
   tests/unit/failure_test.cpp
   tests/unit/file_errors_windows_test.cpp
   tests/unit/key_decoder_entry_test.cpp
@@ -145,7 +156,10 @@ set(posix_unit_test_sources
 )
 
 set(windows_unit_test_sources
+  tests/unit/windows/batch_cleanup_test.cpp
+  tests/unit/windows/environment_windows_test.cpp
   tests/unit/windows/files_test.cpp
+  tests/unit/windows/output_file_test.cpp
 )
 
 set(e2e_test_sources
@@ -155,12 +169,14 @@ set(e2e_test_sources
   tests/e2e/failure_test.cpp
   tests/e2e/hardening_test.cpp
   tests/e2e/hostile_names_test.cpp
+  tests/e2e/key_arrival_test.cpp
   tests/e2e/locale_test.cpp
   tests/e2e/real_terminal_test.cpp
   tests/e2e/selection_test.cpp
   tests/e2e/spine_test.cpp
   tests/e2e/start_test.cpp
   tests/e2e/temp_folder_test.cpp
+  tests/e2e/terminal_description_test.cpp
   tests/e2e/terminal_size_test.cpp
   tests/e2e/terminal_test.cpp
   tests/e2e/tmux_session.cpp

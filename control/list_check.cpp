@@ -144,18 +144,28 @@ std::vector<Text> FaultsOf(const Text& entry, const ProgramState& state,
 // What is wrong with TEMP; nothing when the folder is usable.
 Text TempFault(const Text& temp) {
   const Text shown = Shown(temp.empty() ? Text("\\") : temp);
-  if (temp.size() > kMaxTempLength) {
-    return Cp437("TEMP ist zu lang: ") + std::to_string(temp.size()) +
-           Cp437(" Zeichen, höchstens ") + std::to_string(kMaxTempLength);
+  const TempState state = StateOfTempFolder();
+  // Only shown, such a TEMP has a '?' for each character the code page
+  // lacks: what is wrong is the character, not the name.
+  if (state != TempState::kNotInCodePage) {
+    if (temp.size() > kMaxTempLength) {
+      return Cp437("TEMP ist zu lang: ") + std::to_string(temp.size()) +
+             Cp437(" Zeichen, höchstens ") + std::to_string(kMaxTempLength);
+    }
+    if (!IsValidFileName(temp + "\\~zeig_pr.bat")) {
+      return Cp437(
+                 "TEMP enthält Zeichen, die kein Dateiname enthalten darf: ") +
+             shown;
+    }
   }
-  if (!IsValidFileName(temp + "\\~zeig_pr.bat")) {
-    return Cp437("TEMP enthält Zeichen, die kein Dateiname enthalten darf: ") +
-           shown;
-  }
-  switch (StateOfTempFolder()) {
+  switch (state) {
     case TempState::kUsable:
     case TempState::kToBeMade:
       return {};
+    case TempState::kNotInCodePage:
+      return Cp437("TEMP: ") + shown +
+             Cp437(" hat Zeichen außerhalb von Codepage 437 und keinen "
+                   "kurzen Namen");
     case TempState::kMissing:
       return Cp437("TEMP: ") + shown + Cp437(" gibt es nicht");
     case TempState::kNotAFolder:
@@ -165,6 +175,10 @@ Text TempFault(const Text& temp) {
     case TempState::kRefused:
       return Cp437("TEMP: ") + shown +
              Cp437(" ist ein Verweis oder gehört einem anderen Benutzer");
+    case TempState::kExpandedByCmd:
+      return Cp437("TEMP: ") + shown +
+             Cp437(" hat Prozentzeichen, die cmd ersetzen würde, auch im "
+                   "kurzen Namen");
   }
   return {};
 }

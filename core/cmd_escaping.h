@@ -1,7 +1,10 @@
-// The batch line as cmd must read it: cmd parses a batch line itself, so a
-// directory name that holds '&', '|', '<', '>', '(', ')', '^' or '%' would
-// otherwise end the command, start another one or expand a variable. Pure
-// code without <windows.h>.
+// The batch line and the command line as cmd must read them. cmd parses a
+// batch line itself, in two steps: first the percent signs (%NAME%, the
+// arguments %1 and %~dp0, %% for one %), then quotes, carets and operators
+// on what is left. So a directory name or a TEMP that holds a blank, '&',
+// '|', '<', '>', '(', ')', '^' or '%' would otherwise end the command, start
+// another one, split a redirection or expand a variable. Pure code without
+// <windows.h>.
 #pragma once
 
 #include <string_view>
@@ -9,13 +12,37 @@
 #include "core/command_line.h"
 #include "core/text.h"
 
-// Whether |text| holds a character that cmd reads as more than itself.
-bool NeedsEscapingForCmd(std::string_view text);
+// Whether the inserted directory |directory| holds a character that cmd
+// reads as more than itself: % & | < > ( ) ^. Its blanks are the entry's
+// to quote, as on DOS.
+bool DirectoryNeedsEscapingForCmd(std::string_view directory);
 
-// |line| (the batch line without its line end) with every occurrence of
-// the inserted directory, and TEMP in the trailing redirections, written so
-// that cmd reads exactly their text: '%' doubled everywhere, and outside
-// double quotes a '^' in front of & | < > ( ) ^. Everything else of the
-// line stays as the entry's author wrote it.
+// Whether |temp| must be quoted as the target of a redirection: the
+// characters of DirectoryNeedsEscapingForCmd, and what cmd splits words at
+// (blank, tab, ',', ';', '=', the byte FFh).
+bool TempNeedsQuotingForCmd(std::string_view temp);
+
+// |line| (the batch line without its line end) as cmd must read it: as it
+// is when neither text that the program put in needs anything (the batch
+// file then holds exactly the specified bytes), else
+// EscapeInsertedTextsForCmd.
+Text BatchLineForCmd(std::string_view line, const InsertedTexts& inserted);
+
+// |line| with every occurrence of the inserted directory, and TEMP in the
+// trailing redirections, written so that cmd reads exactly their text:
+//  - '%' doubled everywhere, and outside double quotes a '^' in front of
+//    & | < > ( ) ^ of the directory;
+//  - the redirection targets in double quotes when TEMP needs them (not
+//    when the entry left a quote open, which takes the redirections in);
+//  - a '%' of the entry whose closing '%' would be the first of an
+//    inserted text doubled, so that it stays one percent sign instead of
+//    opening the inserted text to cmd.
+// Quotes that cmd's first step takes away with a %NAME% do not count.
+// Everything else of the line stays as the entry's author wrote it.
 Text EscapeInsertedTextsForCmd(std::string_view line,
                                const InsertedTexts& inserted);
+
+// Whether cmd leaves the path |path| as it is in its command line ("cmd /c"
+// and the quoted path, with delayed expansion off): it replaces %NAME% there
+// even inside quotes, and only a pair of percent signs can form one.
+bool CmdLineKeepsPath(std::wstring_view path);

@@ -18,14 +18,23 @@ struct InsertedTexts {
   std::optional<Text> temp;
 };
 
+// The command's output files in TEMP, behind the TEMP value.
+inline constexpr char kOutputFileName[] = "\\~OUT.TXT";
+inline constexpr char kErrorFileName[] = "\\~ERR.TXT";
+
+// What the command processor says, instead of running the command, when
+// one of the output files cannot be written.
+inline constexpr char kOutputFileRefused[] = "Zugriff verweigert.";
+
 // The redirections that end every batch line, for the TEMP value |temp|:
 // " >" TEMP "\~OUT.TXT 2>" TEMP "\~ERR.TXT".
 inline Text RedirectionsOf(std::string_view temp) {
   Text tail = " >";
   tail += temp;
-  tail += "\\~OUT.TXT 2>";
+  tail += kOutputFileName;
+  tail += " 2>";
   tail += temp;
-  tail += "\\~ERR.TXT";
+  tail += kErrorFileName;
   return tail;
 }
 

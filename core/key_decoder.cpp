@@ -13,6 +13,9 @@
 namespace {
 
 constexpr char kEscape = '\x1b';
+// The 8-bit control sequence introducer: some terminals' key strings begin
+// with it instead of ESC [.
+constexpr unsigned char kEightBitCsi = 0x9B;
 
 // Parameter bytes beyond this are no key sequence but noise; dropping them
 // keeps a stuck sequence from holding input forever.
@@ -152,13 +155,13 @@ std::optional<SequenceKey> LetterKey(char final_byte) {
   return std::nullopt;
 }
 
-Text CsiKey(std::string_view parameters, char final_byte, int modifiers) {
+Text CsiKey(std::string_view parameters, char final_byte) {
   const std::optional<std::vector<int>> numbers = ParseParameters(parameters);
   if (!numbers || numbers->size() > 2) return {};
   const int second = numbers->size() > 1 ? (*numbers)[1] : 1;
   const std::optional<int> bits = ModifierBits(second);
   if (!bits) return {};
-  modifiers |= *bits;
+  int modifiers = *bits;
 
   // rxvt gives the modifiers of CSI n ~ in its final byte instead.
   static constexpr std::string_view kTildeFinals = "~$^@";
@@ -185,12 +188,12 @@ std::optional<char> KeypadCharacter(char final_byte) {
   return kCharacters[place];
 }
 
-Text Ss3Key(std::string_view digits, char final_byte, int modifiers) {
+Text Ss3Key(std::string_view digits, char final_byte) {
   const std::optional<std::vector<int>> numbers = ParseParameters(digits);
   if (!numbers) return {};
   const std::optional<int> bits = ModifierBits((*numbers)[0]);
   if (!bits) return {};
-  modifiers |= *bits;
+  const int modifiers = *bits;
   if (final_byte >= 'a' && final_byte <= 'd') {  // rxvt: Ctrl with an arrow
     const SequenceKey key = *LetterKey(static_cast<char>(final_byte - 32));
     return KeyOf(key.key, modifiers | kControlHeld);
@@ -214,14 +217,14 @@ bool IsIntermediateByte(unsigned char byte) {
 bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 
 // |bytes| begins with ESC [.
-Step DecodeCsi(std::string_view bytes, int modifiers) {
+Step DecodeCsi(std::string_view bytes) {
   if (bytes.size() < 3) return NeedMore();
   if (bytes[2] == '[') {  // Linux console: ESC [ [ A to E are F1 to F5
     if (bytes.size() < 4) return NeedMore();
     const auto last = static_cast<unsigned char>(bytes[3]);
     if (last >= 'A' && last <= 'E') {
       static constexpr PcKey kKeys[] = {kF1, kF2, kF3, kF4, kF5};
-      return Take(4, KeyOf(kKeys[last - 'A'], modifiers));
+      return Take(4, KeyOf(kKeys[last - 'A'], 0));
     }
     return Take(IsIntermediateByte(last) || IsFinalByte(last) ? 4 : 3);
   }
@@ -252,11 +255,11 @@ Step DecodeCsi(std::string_view bytes, int modifiers) {
   }
   if (end != parameters_end && final_byte != '$') return Take(end + 1);
   return Take(end + 1, CsiKey(bytes.substr(2, parameters_end - 2),
-                              static_cast<char>(final_byte), modifiers));
+                              static_cast<char>(final_byte)));
 }
 
 // |bytes| begins with ESC O.
-Step DecodeSs3(std::string_view bytes, int modifiers) {
+Step DecodeSs3(std::string_view bytes) {
   std::size_t end = 2;
   while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
   if (end >= bytes.size()) {
@@ -264,32 +267,20 @@ Step DecodeSs3(std::string_view bytes, int modifiers) {
   }
   const auto final_byte = static_cast<unsigned char>(bytes[end]);
   if (final_byte < 0x20 || final_byte > 0x7E) return Take(end);
-  return Take(end + 1, Ss3Key(bytes.substr(2, end - 2),
-                              static_cast<char>(final_byte), modifiers));
+  return Take(end + 1,
+              Ss3Key(bytes.substr(2, end - 2), static_cast<char>(final_byte)));
 }
 
 // |bytes| begins with ESC.
 Step DecodeEscape(std::string_view bytes) {
   if (bytes.size() < 2) return NeedMore();
   const auto second = static_cast<unsigned char>(bytes[1]);
-  if (second == '[') return DecodeCsi(bytes, 0);
-  if (second == 'O') return DecodeSs3(bytes, 0);
-  if (second == kEscape) {
-    // ESC before a sequence is Alt with that key (rxvt); before anything
-    // else the first ESC is the Esc key on its own.
-    if (bytes.size() < 3) return NeedMore();
-    const std::string_view rest = bytes.substr(1);
-    Step step;
-    if (bytes[2] == '[') {
-      step = DecodeCsi(rest, kAltHeld);
-    } else if (bytes[2] == 'O') {
-      step = DecodeSs3(rest, kAltHeld);
-    } else {
-      return Take(1, Text(1, kEscape));
-    }
-    if (!step.incomplete) ++step.length;
-    return step;
-  }
+  if (second == '[') return DecodeCsi(bytes);
+  if (second == 'O') return DecodeSs3(bytes);
+  // ESC before ESC is Esc, whatever the second one starts: a multiplexer
+  // such as tmux merges Esc with the key pressed right after it, and a
+  // presenter has no Alt key.
+  if (second == kEscape) return Take(1, Text(1, kEscape));
   if (second >= 0x80) {  // Alt with a character outside ASCII: no PC key
     Step step = DecodeCharacter(bytes.substr(1));
     if (step.incomplete) return step;
@@ -324,10 +315,10 @@ std::optional<Step> EntryStep(const EntryKeys& entry_keys,
 Step DecodeAt(const EntryKeys& entry_keys, std::string_view bytes,
               bool expired) {
   const auto first = static_cast<unsigned char>(bytes[0]);
-  if (first == kEscape) {
+  if (first == kEscape || first == kEightBitCsi) {
     if (auto step = EntryStep(entry_keys, bytes, expired)) return *step;
-    return DecodeEscape(bytes);
   }
+  if (first == kEscape) return DecodeEscape(bytes);
   if (first < 0x80) return Take(1, SingleByteKey(first));
   return DecodeCharacter(bytes);
 }
@@ -346,16 +337,22 @@ void DecodePending(KeyDecoder& decoder, KeyQueue& keys, bool expired = false) {
 
 }  // namespace
 
-void FeedBytes(KeyDecoder& decoder, std::string_view bytes, KeyQueue& keys) {
+void FeedBytes(KeyDecoder& decoder, std::string_view bytes, KeyTime now,
+               KeyQueue& keys) {
+  if (bytes.empty()) return;
   decoder.pending.append(bytes);
+  decoder.last_byte = now;
   DecodePending(decoder, keys);
 }
 
-bool AwaitsTimeout(const KeyDecoder& decoder) {
-  return !decoder.pending.empty();
+std::optional<KeyTime> KeyDeadline(const KeyDecoder& decoder) {
+  if (decoder.pending.empty()) return std::nullopt;
+  return decoder.last_byte + kKeyByteGap;
 }
 
-void ExpireTimeout(KeyDecoder& decoder, KeyQueue& keys) {
+void PassTime(KeyDecoder& decoder, KeyTime now, KeyQueue& keys) {
+  const std::optional<KeyTime> deadline = KeyDeadline(decoder);
+  if (!deadline || now < *deadline) return;
   while (!decoder.pending.empty()) {
     // What waited only for a longer string of the entry is read without it.
     DecodePending(decoder, keys, true);

@@ -9,6 +9,9 @@
 namespace {
 
 constexpr char kEscape = '\x1b';
+// The 8-bit CSI, with which the key strings of terminals set to 8-bit
+// controls begin; in their input it is never a character of its own.
+constexpr char kEightBitCsi = '\x9b';
 
 // A terminfo key capability and the PC key it names.
 struct KeyCapability {
@@ -79,14 +82,16 @@ constexpr auto kKeyCapabilityNames = [] {
 bool TablesKnow(std::string_view sequence) {
   KeyDecoder plain;
   KeyQueue keys;
-  FeedBytes(plain, sequence, keys);
+  FeedBytes(plain, sequence, KeyTime{}, keys);
   return plain.pending.empty() && keys.size() == 1;
 }
 
 void LearnKey(std::vector<std::pair<std::string, Text>>& entry_keys,
               const std::string& sequence, const KeyCapability& capability) {
-  // A lone ESC is the Esc key; anything else without ESC is a character.
-  if (sequence.size() < 2 || sequence[0] != kEscape) return;
+  // A lone ESC is the Esc key; anything else that begins with neither ESC
+  // nor the 8-bit CSI is a character.
+  if (sequence.size() < 2) return;
+  if (sequence[0] != kEscape && sequence[0] != kEightBitCsi) return;
   for (const auto& known : entry_keys) {
     if (known.first == sequence) return;  // the first name of it wins
   }

@@ -20,7 +20,8 @@ std::span<const std::string_view> KeyCapabilityNames();
 // sends. Page Up and Down, F1 to F12, the arrows, Home, End, Insert, Delete
 // and their shifted forms then mean for this terminal what its entry says,
 // also where the built-in tables read that string as another key. Strings
-// that do not begin with ESC are characters too and stay characters. The
+// that begin with ESC or the 8-bit CSI (9Bh) are learned; any other is a
+// character too and stays one. The
 // shifted F keys (kf13 to kf24) fill in only strings the tables do not know,
 // since terminals of the VT220 family number their keys on from F13.
 void LearnTerminalKeys(

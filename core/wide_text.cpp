@@ -27,3 +27,16 @@ std::optional<Text> Cp437FromWide(std::wstring_view wide) {
   }
   return text;
 }
+
+Text Cp437ShownFromWide(std::wstring_view wide) {
+  Text text;
+  text.reserve(wide.size());
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    const std::optional<Text> one = Cp437FromWide(wide.substr(i, 1));
+    text += one ? *one : Text("?");
+    // A character beyond the 16 bits of a Windows wchar_t is two of them.
+    const auto unit = static_cast<char32_t>(wide[i]);
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size()) ++i;
+  }
+  return text;
+}

@@ -16,3 +16,8 @@ std::wstring WideFromCp437(std::string_view text);
 // The code page 437 bytes of |wide|; nothing when one of its characters is
 // missing from the code page.
 std::optional<Text> Cp437FromWide(std::wstring_view wide);
+
+// The code page 437 bytes of |wide| for showing it: '?' for each character
+// that the code page lacks. '?' is in no file name, so such a text names no
+// file.
+Text Cp437ShownFromWide(std::wstring_view wide);

@@ -1,15 +1,25 @@
 #include "platform/environment.h"
 
-#include <cstdlib>
-
 #include "core/failure.h"
+#include "platform/host_environment.h"
 
-Text GetEnvironmentValue(const Text& name, CallSite at) {
+namespace {
+
+HostValue ValueOf(const Text& name, CallSite at) {
   if (name.empty() || name.find_first_of(" =") != Text::npos) {
     ReportRunTimeError(Failure::kIllegalFunctionCall, at);
   }
-  // No entry can match a name that holds a zero byte; getenv would cut it.
+  // No entry can match a name that holds a zero byte; the host would cut it.
   if (name.find('\0') != Text::npos) return {};
-  const char* value = std::getenv(name.c_str());
-  return value == nullptr ? Text() : Text(value);
+  return HostEnvironmentValue(name);
+}
+
+}  // namespace
+
+Text GetEnvironmentValue(const Text& name, CallSite at) {
+  return ValueOf(name, at).text;
+}
+
+bool EnvironmentValueIsSpelled(const Text& name, CallSite at) {
+  return ValueOf(name, at).spelled;
 }

@@ -5,8 +5,19 @@
 
 #include "core/text.h"
 
-// The value of the variable |name| (exact, case-sensitive), unchanged; the
-// empty text when it is not set. A name that is empty or holds a blank or
-// '=' ends the program with failure 5.
-Text GetEnvironmentValue(
-    const Text& name, CallSite at = CallSite::current());
+// The value of the variable |name| (exact, case-sensitive on POSIX; Windows
+// itself ignores the letter case of names), unchanged; the empty text when
+// it is not set. A name that is empty or holds a blank or '=' ends the
+// program with failure 5. On Windows the value is read in wide characters
+// and becomes code page 437 text, as every other outside text does; a value
+// that code page 437 cannot hold goes by its short form when it names a
+// file or folder that has one, and else shows '?' for each character the
+// code page lacks (see EnvironmentValueIsSpelled).
+Text GetEnvironmentValue(const Text& name, CallSite at = CallSite::current());
+
+// Whether GetEnvironmentValue gives the value of |name| itself or its short
+// form: false only on Windows, for a value that code page 437 cannot hold
+// even by a short form. Such a value must not be used as a path: its '?'
+// is in no file name, and no other name may stand in for it.
+bool EnvironmentValueIsSpelled(const Text& name,
+                               CallSite at = CallSite::current());

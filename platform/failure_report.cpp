@@ -10,6 +10,7 @@
 #include "core/console_model.h"
 #include "core/cp437.h"
 #include "core/failure.h"
+#include "platform/failure_prompt.h"
 #include "platform/files.h"
 #include "platform/plain_text.h"
 #include "platform/terminal.h"
@@ -73,6 +74,16 @@ void EnterReport() {
 
 }  // namespace
 
+void PromptForKeyOnConsole() {
+  if (!StandardInputIsConsole() || !StandardOutputIsConsole()) return;
+  WriteTeletype(Console(),
+                "\r\n" + Cp437("Beliebige Taste zum Fortsetzen drücken"));
+  RenderConsole();
+  std::this_thread::sleep_for(kPromptPause);
+  WaitForPromptKey();
+  WriteTeletype(Console(), "\r\n");
+}
+
 void ReportFailuresAsLines(std::string_view subject) {
   LineReportSubject() = subject;
 }
@@ -93,14 +104,7 @@ void ReportRunTimeError(Failure failure, CallSite at) {
     WriteTeletype(Console(), FormatReport(failure, PositionOf(at)));
     RenderConsole();
     CloseAllFiles();
-    if (StandardInputIsConsole() && StandardOutputIsConsole()) {
-      WriteTeletype(Console(),
-                    "\r\n" + Cp437("Beliebige Taste zum Fortsetzen drücken"));
-      RenderConsole();
-      std::this_thread::sleep_for(kPromptPause);
-      WaitForPromptKey();
-      WriteTeletype(Console(), "\r\n");
-    }
+    PromptForKeyOnConsole();
   } catch (const std::bad_alloc&) {
     EndWithoutReport();
   }

@@ -17,11 +17,15 @@ Text TempValue();
 // Whether TempValue names that folder of the user's own.
 bool TempIsUsersOwnFolder();
 
-// Makes the user's own folder ready when TempValue names it: created with
-// its missing parents, mode 0700. A symbolic link or a folder of another
-// user in its place is refused with 75; a folder that cannot be made gives
-// the failure of creating a file there (76 for a missing path, 75 when
-// access is refused). Nothing to do for a TEMP that is set.
+// Makes TEMP ready for the start of an entry. On POSIX, the user's own
+// folder when TempValue names it: created with its missing parents, mode
+// 0700. A symbolic link or a folder of another user in its place is refused
+// with 75; a folder that cannot be made gives the failure of creating a file
+// there (76 for a missing path, 75 when access is refused). Nothing to do
+// for a TEMP that is set. On Windows, failure 76 for a TEMP that no other
+// folder may stand in for: one that code page 437 cannot hold even by its
+// short form, or one whose %NAME% cmd would replace in its command line
+// even in the short form.
 void PrepareTempFolder(CallSite at = CallSite::current());
 
 enum class TempState {
@@ -31,6 +35,8 @@ enum class TempState {
   kNotAFolder,
   kNotWritable,
   kRefused,  // in the user's own folder's place: a link or another's folder
+  kNotInCodePage,  // Windows: not in code page 437, and no short form
+  kExpandedByCmd,  // Windows: %NAME% that cmd would replace, also short
 };
 
 // What the folder of TempValue is like now; nothing is made or changed

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr char kBatchNotFound[] = "Die Stapeldatei wurde nicht gefunden.";
-constexpr char kAccessDenied[] = "Zugriff verweigert.";
 constexpr char kNoSuchPath[] =
     "Das System kann den angegebenen Pfad nicht finden.";
 
@@ -87,16 +86,17 @@ const char* Redirect(const std::string& path, int target_fd) {
   const OwnFileOpening opening = OpenOwnFileForWriting(path);
   switch (opening.outcome) {
     case OwnFileOpening::Outcome::kOpen:
-      return dup2(opening.file.get(), target_fd) >= 0 ? nullptr : kAccessDenied;
+      return dup2(opening.file.get(), target_fd) >= 0 ? nullptr
+                                                      : kOutputFileRefused;
     case OwnFileOpening::Outcome::kOpenFailed:
       return opening.error == ENOENT || opening.error == ENOTDIR
                  ? kNoSuchPath
-                 : kAccessDenied;
+                 : kOutputFileRefused;
     case OwnFileOpening::Outcome::kRefused:
     case OwnFileOpening::Outcome::kNotEmptied:
       break;
   }
-  return kAccessDenied;
+  return kOutputFileRefused;
 }
 
 // Runs one parsed line in this process: redirections, then /bin/sh -c. A

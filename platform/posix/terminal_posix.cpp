@@ -3,8 +3,6 @@
 // poll() that costs nothing while the speaker does not press a button. The
 // signal handlers and the modes are in terminal_signals_posix.cpp, the
 // rendering in terminal_output_posix.cpp.
-#include "platform/terminal.h"
-
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +26,7 @@
 #include "platform/posix/terminal_output_posix.h"
 #include "platform/posix/terminal_sequences_posix.h"
 #include "platform/posix/terminal_signals_posix.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -37,8 +36,6 @@ constexpr std::string_view kAskCursorPosition = "\x1b[6n";
 // A terminal that answers the cursor question at all does so at once;
 // one that does not must not hold up the start for long.
 constexpr auto kCursorReportTimeout = std::chrono::milliseconds(200);
-constexpr auto kEscapeTimeout =
-    std::chrono::milliseconds(kEscapeTimeoutMilliseconds);
 // Input is taken from the terminal a little at a time and only when every
 // key read before is handled: the rest of a paste waits in the terminal's
 // queue, not in ours. A presenter's key is at most a few bytes.
@@ -55,7 +52,6 @@ struct TerminalInput {
   std::optional<KeysInCodeset> codeset_keys;
   KeyDecoder decoder;
   KeyQueue keys;
-  Clock::time_point escape_deadline;
   CursorReportFilter reports;
   Clock::time_point report_deadline;
 };
@@ -80,12 +76,8 @@ void GiveRawModeBack(bool echo = true) {
 }
 
 void FeedKeys(std::string_view bytes) {
-  if (bytes.empty()) return;
   FeedBytes(g_terminal.decoder, g_terminal.codeset_keys->ToUtf8(bytes),
-            g_terminal.keys);
-  if (AwaitsTimeout(g_terminal.decoder)) {
-    g_terminal.escape_deadline = Clock::now() + kEscapeTimeout;
-  }
+            Clock::now(), g_terminal.keys);
 }
 
 // Passes input to the decoder, taking out the cursor reports awaited.
@@ -98,11 +90,9 @@ void TakeInput(std::string_view bytes) {
 
 [[noreturn]] void EndOfInput() { EndProgram(); }
 
+// A lone ESC counts as the Esc key once its deadline has passed.
 void ExpireEscapeIfDue() {
-  if (AwaitsTimeout(g_terminal.decoder) &&
-      Clock::now() >= g_terminal.escape_deadline) {
-    ExpireTimeout(g_terminal.decoder, g_terminal.keys);
-  }
+  PassTime(g_terminal.decoder, Clock::now(), g_terminal.keys);
 }
 
 // Reads one chunk of what the terminal has sent, without waiting; false
@@ -207,9 +197,9 @@ void TakeTerminalCursor(void (*take)(ConsoleModel&, int, int)) {
 // here, so it goes with the others.
 void FinishKeysTypedMeanwhile() {
   while (ReadTerminalInput()) g_terminal.keys.clear();
-  while (AwaitsTimeout(g_terminal.decoder)) {
+  while (const auto deadline = KeyDeadline(g_terminal.decoder)) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    poll(&input, 1, MillisecondsUntil(g_terminal.escape_deadline));
+    poll(&input, 1, MillisecondsUntil(*deadline));
     while (ReadTerminalInput()) g_terminal.keys.clear();
     ExpireEscapeIfDue();
   }
@@ -270,8 +260,9 @@ void ReleaseTimeSlice() {
   int timeout = -1;
   if (!g_terminal.keys.empty()) {
     timeout = 0;
-  } else if (g_terminal.input_is_console && AwaitsTimeout(g_terminal.decoder)) {
-    timeout = MillisecondsUntil(g_terminal.escape_deadline);
+  } else if (const auto deadline = KeyDeadline(g_terminal.decoder);
+             g_terminal.input_is_console && deadline) {
+    timeout = MillisecondsUntil(*deadline);
   }
   const int wake = WakeDescriptor();
   pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
@@ -283,7 +274,9 @@ void ReleaseTimeSlice() {
       (waits[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
     EndOfInput();
   }
-  if (g_terminal.input_is_console) ExpireEscapeIfDue();
+  // Bytes waiting may still finish the sequence: ReadKey reads them first.
+  const bool input_waits = ready > 0 && (waits[0].revents & POLLIN);
+  if (g_terminal.input_is_console && !input_waits) ExpireEscapeIfDue();
 }
 
 void Beep() { RingBell(Console()); }

@@ -1,153 +1,180 @@
-// The terminal description through ncurses' terminfo library.
+// The terminal description, read by the program itself from the compiled
+// terminfo database, in its own process and without ncurses' library: a
+// damaged entry cannot crash the start, a FIFO in its place cannot hang
+// it, and neither the library's loading nor its pages cost the start.
 #include "platform/posix/terminal_description.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/terminal_keys.h"
+#include "core/terminfo_names.h"
 #include "platform/posix/descriptor_posix.h"
-
-// term.h defines the capability names as macros: it comes last.
-#include <curses.h>
-#include <term.h>
 
 namespace {
 
-std::string StringCapability(std::string_view name) {
-  const char* value = tigetstr(std::string(name).c_str());
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
+// Where ncurses on Debian looks after the places the environment names;
+// /usr/share/terminfo is the place on most other systems.
+constexpr std::string_view kSystemDirectories[] = {
+    "/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
+
+// A name that would lead the path elsewhere is no terminal's.
+bool UsableName(std::string_view name) {
+  return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
+         name.find('/') == std::string_view::npos;
 }
 
-TerminalDescription ReadHere() {
-  TerminalDescription description;
-  int error = 0;
-  // No file descriptor: the size is the terminal layer's business.
-  if (setupterm(nullptr, -1, &error) != OK) return description;
-  description.found = true;
-  description.erase_fills_background = tigetflag("bce") > 0;
-  description.keypad_on = StringCapability("smkx");
-  description.keypad_off = StringCapability("rmkx");
-  description.line_set = {StringCapability("acsc"), StringCapability("smacs"),
-                          StringCapability("rmacs"), StringCapability("enacs")};
-  for (const std::string_view name : KeyCapabilityNames()) {
-    std::string value = StringCapability(name);
-    if (!value.empty()) description.keys.emplace_back(name, std::move(value));
+std::string Variable(const char* name) {
+  const char* value = getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::vector<std::string> SearchDirectories() {
+  std::vector<std::string> directories;
+  const auto add = [&](std::string_view directory) {
+    if (directory.empty()) return;
+    if (std::find(directories.begin(), directories.end(), directory) ==
+        directories.end()) {
+      directories.emplace_back(directory);
+    }
+  };
+  add(Variable("TERMINFO"));
+  if (const std::string home = Variable("HOME"); !home.empty()) {
+    add(home + "/.terminfo");
   }
-  del_curterm(cur_term);
-  return description;
-}
-
-// The description as the child hands it over: fields with their lengths.
-void PutField(std::string& out, std::string_view field) {
-  const auto length = static_cast<std::uint32_t>(field.size());
-  out.append(reinterpret_cast<const char*>(&length), sizeof length);
-  out.append(field);
-}
-
-bool TakeField(std::string_view& in, std::string& field) {
-  std::uint32_t length = 0;
-  if (in.size() < sizeof length) return false;
-  std::memcpy(&length, in.data(), sizeof length);
-  in.remove_prefix(sizeof length);
-  if (in.size() < length) return false;
-  field.assign(in.substr(0, length));
-  in.remove_prefix(length);
-  return true;
-}
-
-std::string Encode(const TerminalDescription& description) {
-  std::string out;
-  PutField(out, description.found ? "1" : "0");
-  PutField(out, description.erase_fills_background ? "1" : "0");
-  PutField(out, description.keypad_on);
-  PutField(out, description.keypad_off);
-  const LineSet& line_set = description.line_set;
-  for (const std::string* field :
-       {&line_set.pairs, &line_set.enter, &line_set.exit, &line_set.enable}) {
-    PutField(out, *field);
+  const std::string list = Variable("TERMINFO_DIRS");
+  std::string_view rest = list;
+  while (!list.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view piece = rest.substr(0, colon);
+    if (piece.empty()) {
+      // An empty piece stands for the system's places.
+      for (const std::string_view system : kSystemDirectories) add(system);
+    } else {
+      add(piece);
+    }
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
   }
-  for (const auto& [name, value] : description.keys) {
-    PutField(out, name);
-    PutField(out, value);
-  }
-  return out;
+  for (const std::string_view system : kSystemDirectories) add(system);
+  return directories;
 }
 
-std::optional<TerminalDescription> Decode(std::string_view in) {
-  TerminalDescription description;
-  std::string found;
-  std::string bce;
-  if (!TakeField(in, found) || !TakeField(in, bce) ||
-      !TakeField(in, description.keypad_on) ||
-      !TakeField(in, description.keypad_off)) {
+// The bytes of |path| when it is a regular file of a size an entry can
+// have. A FIFO or a device is never opened: opening one may wait forever
+// or do something to the device.
+std::optional<std::string> ReadEntryFile(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return std::nullopt;
   }
-  LineSet& line_set = description.line_set;
-  for (std::string* field :
-       {&line_set.pairs, &line_set.enter, &line_set.exit, &line_set.enable}) {
-    if (!TakeField(in, *field)) return std::nullopt;
+  const Descriptor file(
+      open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  // It may have been swapped for something else meanwhile.
+  if (!file.is_open() || fstat(file.get(), &status) != 0 ||
+      !S_ISREG(status.st_mode) ||
+      static_cast<std::size_t>(status.st_size) > kMaxCompiledTerminfoSize) {
+    return std::nullopt;
   }
-  description.found = found == "1";
-  description.erase_fills_background = bce == "1";
-  while (!in.empty()) {
-    std::string name;
-    std::string value;
-    if (!TakeField(in, name) || !TakeField(in, value)) return std::nullopt;
-    description.keys.emplace_back(std::move(name), std::move(value));
+  // One byte more than it has shows a file that grows meanwhile.
+  std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+  std::size_t length = 0;
+  while (length < bytes.size()) {
+    const ssize_t count =
+        read(file.get(), bytes.data() + length, bytes.size() - length);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return std::nullopt;
+    if (count == 0) break;
+    length += static_cast<std::size_t>(count);
   }
-  return description;
+  if (length >= bytes.size()) return std::nullopt;
+  bytes.resize(length);
+  return bytes;
 }
 
-[[noreturn]] void HandOverAndExit(int fd) {
-  const std::string bytes = Encode(ReadHere());
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) _exit(1);
-    written += static_cast<std::size_t>(n);
+// The file of |name| under |directory|: by its first character, or by
+// that character in hexadecimal where the file system ignores case.
+std::optional<CompiledTerminfo> EntryIn(const std::string& directory,
+                                        std::string_view name) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const auto first = static_cast<unsigned char>(name[0]);
+  const char hex[] = {kDigits[first >> 4], kDigits[first & 0xF]};
+  for (const std::string& folder :
+       {std::string(1, name[0]), std::string(hex, sizeof hex)}) {
+    const std::string path = directory + "/" + folder + "/" + std::string(name);
+    if (const auto bytes = ReadEntryFile(path)) {
+      if (auto entry = ParseCompiledTerminfo(*bytes)) return entry;
+    }
   }
-  _exit(0);
+  return std::nullopt;
+}
+
+std::optional<std::size_t> PlaceOf(std::span<const std::string_view> names,
+                                   std::string_view name) {
+  const auto place = std::find(names.begin(), names.end(), name);
+  if (place == names.end()) return std::nullopt;
+  return static_cast<std::size_t>(place - names.begin());
 }
 
 }  // namespace
 
+std::optional<CompiledTerminfo> FindTerminfoEntry(std::string_view name) {
+  if (!UsableName(name)) return std::nullopt;
+  for (const std::string& directory : SearchDirectories()) {
+    // A damaged entry is passed over, as ncurses passes over it.
+    if (auto entry = EntryIn(directory, name)) return entry;
+  }
+  return std::nullopt;
+}
+
+std::string EntryString(const CompiledTerminfo& entry, std::string_view name) {
+  if (const auto place = PlaceOf(TerminfoStringNames(), name)) {
+    return *place < entry.strings.size() ? entry.strings[*place] : "";
+  }
+  for (const auto& [extended, value] : entry.extended_strings) {
+    if (extended == name) return value;
+  }
+  return {};
+}
+
+bool EntryFlag(const CompiledTerminfo& entry, std::string_view name) {
+  if (const auto place = PlaceOf(TerminfoFlagNames(), name)) {
+    return *place < entry.flags.size() && entry.flags[*place];
+  }
+  for (const auto& [extended, value] : entry.extended_flags) {
+    if (extended == name) return value;
+  }
+  return false;
+}
+
 TerminalDescription ReadTerminalDescription() {
-  // The library reads the database through stdio and asks the locale: the
-  // pages that touches would stay with the program for its whole run, so a
-  // short-lived child reads the entry and hands it over.
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return ReadHere();
-  const Descriptor from_child(ends[0]);
-  Descriptor to_parent(ends[1]);
-  const pid_t child = fork();
-  if (child < 0) return ReadHere();
-  if (child == 0) HandOverAndExit(to_parent.get());
-  to_parent.Close();
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(from_child.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+  TerminalDescription description;
+  const std::optional<CompiledTerminfo> entry =
+      FindTerminfoEntry(Variable("TERM"));
+  if (!entry) return description;
+  description.found = true;
+  description.erase_fills_background = EntryFlag(*entry, "bce");
+  description.keypad_on = EntryString(*entry, "smkx");
+  description.keypad_off = EntryString(*entry, "rmkx");
+  description.line_set = {EntryString(*entry, "acsc"),
+                          EntryString(*entry, "smacs"),
+                          EntryString(*entry, "rmacs"),
+                          EntryString(*entry, "enacs")};
+  for (const std::string_view name : KeyCapabilityNames()) {
+    std::string value = EntryString(*entry, name);
+    if (!value.empty()) description.keys.emplace_back(name, std::move(value));
   }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  const bool handed_over = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (handed_over) {
-    if (auto description = Decode(bytes)) return *std::move(description);
-  }
-  return ReadHere();
+  return description;
 }

@@ -8,9 +8,5 @@
 Text CommandText(const Text& line) { return ShownText(line); }
 
 Text BatchLineForProcessor(const Text& line, const InsertedTexts& inserted) {
-  if (!NeedsEscapingForCmd(inserted.directory) &&
-      !NeedsEscapingForCmd(inserted.temp.value_or(Text()))) {
-    return line;
-  }
-  return EscapeInsertedTextsForCmd(line, inserted);
+  return BatchLineForCmd(line, inserted);
 }

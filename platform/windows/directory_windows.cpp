@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "core/cp437.h"
 #include "core/wide_text.h"
 #include "platform/directory_lookup.h"
+#include "platform/windows/wide_calls_windows.h"
 
 namespace {
 
@@ -31,21 +31,6 @@ std::int16_t DosCodeOf(DWORD error) {
     if (entry.error == error) return entry.dos_code;
   }
   return kInvalidDrive;
-}
-
-// A Win32 call that fills a wide buffer and says how long it must be.
-template <typename Call>
-std::optional<std::wstring> WideResult(Call call) {
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = call(buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return std::nullopt;
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return buffer;
-    }
-    buffer.resize(length + 1);
-  }
 }
 
 // "X:\" at the start of a path with a drive letter; nothing for a UNC path.
@@ -88,25 +73,16 @@ DirectoryLookup LookUpWorkingDirectory() {
   const Text long_form =
       Cp437FromWide(WorkingPartOf(*current)).value_or(Text());
   const auto short_form = [&current, &lookup]() -> Text {
-    const std::optional<std::wstring> short_path =
-        WideResult([&current](wchar_t* buffer, DWORD size) {
-          return GetShortPathNameW(current->c_str(), buffer, size);
-        });
+    const std::optional<std::wstring> short_path = ShortPathOf(*current);
     if (!short_path) {
       lookup.error_code = DosCodeOf(GetLastError());
       return {};
     }
     const std::wstring part =
         DriveOf(*short_path) ? WorkingPartOf(*short_path) : std::wstring();
-    if (const std::optional<Text> text = Cp437FromWide(part)) return *text;
     // Without short names on the volume the long name comes back: each
     // character code page 437 lacks shows as '?'.
-    Text shown;
-    for (const wchar_t c : part) {
-      const std::optional<Text> one = Cp437FromWide(std::wstring(1, c));
-      shown += one ? *one : Text("?");
-    }
-    return shown;
+    return Cp437ShownFromWide(part);
   };
   lookup.directory = {*drive, ChooseWorkingPath(long_form, short_form)};
   return lookup;

@@ -14,6 +14,7 @@
 #include "platform/file_primitives.h"
 #include "platform/windows/file_errors_windows.h"
 #include "platform/windows/handle_windows.h"
+#include "platform/windows/output_file_windows.h"
 
 namespace {
 
@@ -129,4 +130,19 @@ std::optional<Failure> DeleteHostFile(const Text& name) {
     return FileFailureOfWin32Error(GetLastError(), FileOperation::kDelete);
   }
   return std::nullopt;
+}
+
+bool OutputFileIsWritable(const Text& name) {
+  // Shared in every way, so that only a holder that shares no writing
+  // refuses it; cmd then opens it for writing as well.
+  const OwnedHandle file(CreateFileW(
+      WideFromCp437(name).c_str(), GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+      nullptr));
+  if (!file.is_open() || !IsOwnPlainFile(file.get())) return false;
+  // Refused by Windows itself, but not by Wine for root.
+  BY_HANDLE_FILE_INFORMATION information{};
+  return GetFileInformationByHandle(file.get(), &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
 }

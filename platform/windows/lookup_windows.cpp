@@ -7,19 +7,12 @@
 
 #include "core/wide_text.h"
 #include "platform/lookup.h"
+#include "platform/windows/wide_calls_windows.h"
 
 namespace {
 
 // cmd's own limit for one line.
 constexpr std::size_t kCmdLineLimit = 8191;
-
-std::wstring Variable(const wchar_t* name) {
-  std::wstring value(32768, L'\0');
-  const DWORD length = GetEnvironmentVariableW(name, value.data(),
-                                               static_cast<DWORD>(value.size()));
-  value.resize(length < value.size() ? length : 0);
-  return value;
-}
 
 DWORD AttributesOf(const std::wstring& path) {
   return GetFileAttributesW(path.c_str());
@@ -53,7 +46,7 @@ bool HasExtension(const std::wstring& name) {
 // |base| itself when it has an ending, and with each ending of PATHEXT.
 bool ExistsAsProgram(const std::wstring& base) {
   if (HasExtension(base) && IsFile(base)) return true;
-  std::wstring extensions = Variable(L"PATHEXT");
+  std::wstring extensions = WideEnvironmentValue(L"PATHEXT");
   if (extensions.empty()) extensions = L".COM;.EXE;.BAT;.CMD";
   for (const std::wstring& extension : Split(extensions)) {
     if (IsFile(base + extension)) return true;
@@ -78,7 +71,7 @@ bool ProgramExists(const Text& name) {
   if (NamesPath(name)) return ExistsAsProgram(wide);
   // cmd looks in the current folder before PATH.
   if (ExistsAsProgram(L".\\" + wide)) return true;
-  for (const std::wstring& directory : Split(Variable(L"PATH"))) {
+  for (const std::wstring& directory : Split(WideEnvironmentValue(L"PATH"))) {
     if (ExistsAsProgram(directory + L"\\" + wide)) return true;
   }
   return false;

@@ -1,19 +1,29 @@
 // RunCommandLine on Windows: the command line goes through CreateProcess to
-// the interpreter that COMSPEC names, and the program waits for it. The
-// batch file already holds its line escaped for cmd (command_text.h).
+// the interpreter that COMSPEC names, else to the system's cmd.exe, and the
+// program waits for it. The batch file already holds its line escaped for
+// cmd (command_text.h).
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/command_line.h"
 #include "core/failure.h"
 #include "core/wide_text.h"
 #include "platform/environment.h"
+#include "platform/plain_text.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "platform/windows/batch_cleanup_windows.h"
+#include "platform/windows/cmd_path_windows.h"
 #include "platform/windows/handle_windows.h"
+#include "platform/windows/output_file_windows.h"
+#include "platform/windows/wide_calls_windows.h"
 
 namespace {
+
+constexpr char kInterpreterVariable[] = "COMSPEC";
 
 Failure FailureOfStartError(DWORD error) {
   switch (error) {
@@ -26,40 +36,80 @@ Failure FailureOfStartError(DWORD error) {
   }
 }
 
-// What cmd is given behind "/c": the batch file's path in quotes, inside a
-// second pair that cmd takes off, so that blanks, '&', '^' and the like in
-// TEMP stay part of the path.
-std::wstring InterpreterLine(std::string_view batch_path) {
-  std::wstring line = WideFromCp437(kInterpreterCall);
-  line += L"\"\"";
-  line += WideFromCp437(batch_path);
-  line += L"\"\"";
-  return line;
+// The interpreter by its full path: COMSPEC, else the system directory's
+// cmd.exe. Without a path CreateProcess would take a cmd.exe from the
+// program's folder or the current one, the talk's folder, first.
+std::optional<std::wstring> Interpreter(CallSite at) {
+  if (!EnvironmentValueIsSpelled(kInterpreterVariable, at)) {
+    ReportRunTimeError(Failure::kPathNotFound, at);
+  }
+  const Text named = GetEnvironmentValue(kInterpreterVariable, at);
+  if (!named.empty()) return WideFromCp437(named);
+  std::optional<std::wstring> system =
+      WideResult([](wchar_t* buffer, DWORD size) {
+        return GetSystemDirectoryW(buffer, size);
+      });
+  if (system) *system += L"\\cmd.exe";
+  return system;
+}
+
+// What cmd is given: delayed expansion off, so that no registry setting
+// turns a '!' of the directory or of TEMP into a variable; behind "/c" the
+// batch file's path in quotes, inside a second pair that cmd takes off, so
+// that blanks, '&', '^' and the like stay part of the path.
+std::wstring InterpreterLine(const std::wstring& batch_path) {
+  return L"cmd /v:off /c \"\"" + batch_path + L"\"\"";
+}
+
+// Whether cmd's redirections of the batch line can write both output
+// files in |temp|.
+bool OutputFilesWritable(const Text& temp) {
+  for (const char* name : {kOutputFileName, kErrorFileName}) {
+    Text path = temp;
+    path += name;
+    if (!OutputFileIsWritable(path)) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-void RunCommandLine(const Text& command_line, const InsertedTexts&,
+void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
                     CallSite at) {
   const std::string_view batch_path = BatchPathOf(command_line, at);
-  const Text interpreter = GetEnvironmentValue("COMSPEC");
-  const std::wstring application = WideFromCp437(interpreter);
-  std::wstring line = InterpreterLine(batch_path);
+  const std::optional<std::wstring> application = Interpreter(at);
+  if (!application) ReportRunTimeError(Failure::kIllegalFunctionCall, at);
+  // Never another batch file than the one just written.
+  const std::optional<std::wstring> path_for_cmd =
+      PathForCmdLine(WideFromCp437(batch_path));
+  if (!path_for_cmd) ReportRunTimeError(Failure::kPathNotFound, at);
+  std::wstring line = InterpreterLine(*path_for_cmd);
+  const bool writable = !inserted.temp || OutputFilesWritable(*inserted.temp);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   HandConsoleToCommand();
-  // Without COMSPEC, CreateProcess finds cmd.exe by the line's first word.
-  const BOOL started = CreateProcessW(
-      interpreter.empty() ? nullptr : application.c_str(), line.data(),
-      nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-  const DWORD error = started ? 0 : GetLastError();
+  BOOL started = FALSE;
+  DWORD error = 0;
+  if (!writable) {
+    // As the command processor says it on POSIX: where the command's
+    // output would have shown.
+    WritePlainText(PlainStream::kError, Text(kOutputFileRefused) + "\n");
+  } else {
+    started =
+        CreateProcessW(application->c_str(), line.data(), nullptr, nullptr,
+                       TRUE, 0, nullptr, nullptr, &startup, &process);
+    error = started ? 0 : GetLastError();
+  }
   if (started) {
     const OwnedHandle thread(process.hThread);
     const OwnedHandle child(process.hProcess);
+    const BatchFileCleanup cleanup(WideFromCp437(batch_path), child.get());
     WaitForSingleObject(child.get(), INFINITE);  // its exit code says nothing
   }
   TakeConsoleBack();
-  if (!started) ReportRunTimeError(FailureOfStartError(error), at);
+  if (writable && !started) {
+    ReportRunTimeError(FailureOfStartError(error), at);
+  }
 }

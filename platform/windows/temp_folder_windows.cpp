@@ -4,24 +4,48 @@
 
 #include <string>
 
+#include "core/failure.h"
 #include "core/wide_text.h"
 #include "platform/environment.h"
 #include "platform/temp_folder.h"
+#include "platform/windows/cmd_path_windows.h"
 
-Text TempValue() { return GetEnvironmentValue("TEMP"); }
+namespace {
+
+constexpr char kName[] = "TEMP";
+
+std::wstring Folder(const Text& value) {
+  return WideFromCp437(value.empty() ? "\\" : value);
+}
+
+// Whether cmd can be given the batch file in |value| in a form that it
+// does not expand.
+bool CmdKeepsFolder(const Text& value) {
+  return value.empty() || PathForCmdLine(Folder(value)).has_value();
+}
+
+}  // namespace
+
+Text TempValue() { return GetEnvironmentValue(kName); }
 
 bool TempIsUsersOwnFolder() { return false; }
 
-void PrepareTempFolder(CallSite) {}
+void PrepareTempFolder(CallSite at) {
+  if (!EnvironmentValueIsSpelled(kName) || !CmdKeepsFolder(TempValue())) {
+    ReportRunTimeError(Failure::kPathNotFound, at);
+  }
+}
 
 TempState StateOfTempFolder() {
+  if (!EnvironmentValueIsSpelled(kName)) return TempState::kNotInCodePage;
   const Text value = TempValue();
-  const std::wstring folder = WideFromCp437(value.empty() ? "\\" : value);
+  const std::wstring folder = Folder(value);
   const DWORD attributes = GetFileAttributesW(folder.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return TempState::kMissing;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     return TempState::kNotAFolder;
   }
+  if (!CmdKeepsFolder(value)) return TempState::kExpandedByCmd;
   // Whether a file can be made there is known only by making one, which is
   // removed at once.
   wchar_t probe[MAX_PATH + 1];

@@ -1,8 +1,11 @@
-// Terminal bytes in arbitrary reads: every key is one byte or a NUL and a
-// scan code, the split of the reads changes nothing as long as no sequence
-// runs past the length the decoder bounds, and the timeout leaves nothing.
+// Terminal bytes in arbitrary reads at arbitrary times: every key is one
+// byte or a NUL and a scan code, the split of the reads changes nothing as
+// long as no sequence runs past the length the decoder bounds and no pause
+// reaches the gap between the bytes of one key, and the deadline leaves
+// nothing behind.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,10 +26,28 @@ namespace {
 // one that begins as another ends, so that the entry's reading meets the
 // tables' reading and the wait for a longer string.
 const std::vector<std::pair<std::string, std::string>> kEntryKeys = {
-    {"knp", "\x1b[G"}, {"kpp", "\x1b[I"}, {"kf1", "\x1b[M"},
-    {"kf5", "\x1b" "F5"}, {"kf6", "\x1b" "F"}, {"kf7", "\x1b[17~"},
-    {"kf13", "\x1b[Y"}, {"kf14", "\x1b[Z"}, {"kcub1", "\b"},
+    {"knp", "\x1b[G"},
+    {"kpp", "\x1b[I"},
+    {"kf1", "\x1b[M"},
+    {"kf5",
+     "\x1b"
+     "F5"},
+    {"kf6",
+     "\x1b"
+     "F"},
+    {"kf7", "\x1b[17~"},
+    {"kf13", "\x1b[Y"},
+    {"kf14", "\x1b[Z"},
+    {"kcub1", "\b"},
+    {"kf8",
+     "\x9b"
+     "19~"},
+    {"kf9",
+     "\x9b"
+     "20"},
 };
+
+constexpr KeyTime kStart{};
 
 void CheckKeys(const std::deque<Text>& keys) {
   for (const Text& key : keys) {
@@ -40,8 +61,8 @@ std::deque<Text> DecodeWhole(const std::string& bytes, bool learned) {
   KeyDecoder decoder;
   if (learned) LearnTerminalKeys(decoder, kEntryKeys);
   std::deque<Text> keys;
-  FeedBytes(decoder, bytes, keys);
-  ExpireTimeout(decoder, keys);
+  FeedBytes(decoder, bytes, kStart, keys);
+  PassTime(decoder, kStart + kKeyByteGap, keys);
   return keys;
 }
 
@@ -64,9 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FuzzedDataProvider provider(data, size);
   const bool learned = provider.ConsumeBool();
   const std::size_t reads = provider.ConsumeIntegralInRange<std::size_t>(0, 8);
-  std::deque<std::size_t> lengths;
+  struct Read {
+    std::size_t length;
+    int pause_milliseconds;  // before the read
+  };
+  std::deque<Read> plan;
   for (std::size_t i = 0; i < reads; ++i) {
-    lengths.push_back(provider.ConsumeIntegralInRange<std::size_t>(0, 80));
+    const std::size_t length =
+        provider.ConsumeIntegralInRange<std::size_t>(0, 80);
+    plan.push_back({length, provider.ConsumeIntegralInRange<int>(0, 250)});
   }
   const std::string bytes = provider.ConsumeRemainingBytesAsString();
 
@@ -74,17 +101,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (learned) LearnTerminalKeys(decoder, kEntryKeys);
   std::deque<Text> keys;
   std::size_t at = 0;
-  for (const std::size_t length : lengths) {
-    const std::size_t taken = std::min(length, bytes.size() - at);
-    FeedBytes(decoder, std::string_view(bytes).substr(at, taken), keys);
+  KeyTime now = kStart;
+  bool long_pause = false;
+  for (const Read& read : plan) {
+    const KeyTime next =
+        now + std::chrono::milliseconds(read.pause_milliseconds);
+    // The terminal wakes at the deadline when nothing comes before it. A
+    // pause that reaches the deadline, with or without empty reads in it,
+    // may rightly split what the whole would read as one.
+    if (const auto deadline = KeyDeadline(decoder);
+        deadline && *deadline <= next) {
+      long_pause = true;
+      if (*deadline < next) PassTime(decoder, *deadline, keys);
+    }
+    now = next;
+    const std::size_t taken = std::min(read.length, bytes.size() - at);
+    FeedBytes(decoder, std::string_view(bytes).substr(at, taken), now, keys);
+    PassTime(decoder, now, keys);
     at += taken;
     CheckKeys(keys);
   }
-  FeedBytes(decoder, std::string_view(bytes).substr(at), keys);
-  ExpireTimeout(decoder, keys);
+  FeedBytes(decoder, std::string_view(bytes).substr(at), now, keys);
+  PassTime(decoder, now + kKeyByteGap, keys);
   CheckKeys(keys);
-  Check(decoder.pending.empty() && !AwaitsTimeout(decoder));
+  Check(decoder.pending.empty() && !KeyDeadline(decoder));
 
-  Check(HasLongRun(bytes) || keys == DecodeWhole(bytes, learned));
+  Check(long_pause || HasLongRun(bytes) || keys == DecodeWhole(bytes, learned));
   return 0;
 }

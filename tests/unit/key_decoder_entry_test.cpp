@@ -2,6 +2,7 @@
 // entries whose strings mean other keys in the built-in tables, or nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <string>
 #include <utility>
@@ -55,6 +56,48 @@ const EntryStrings kLinux = {
     {"kf5", "\x1b[[E"},  {"kf11", "\x1b[23~"}, {"kf13", "\x1b[25~"},
     {"kcub1", "\x1b[D"}, {"kcbt", "\x1b[Z"},
 };
+// Terminals set to 8-bit controls: their strings begin with the 8-bit CSI.
+const EntryStrings kQ306EightBit = {
+    {"knp",
+     "\x9b"
+     "6~"},
+    {"kpp",
+     "\x9b"
+     "5~"},
+    {"kf1",
+     "\x9b"
+     "17~"},
+    {"kf5",
+     "\x9b"
+     "21~"},
+    {"kcuu1",
+     "\x9b"
+     "A"},
+};
+const EntryStrings kAmigaEightBit = {
+    {"knp", "\x9bS"},
+    {"kpp", "\x9bT"},
+    {"kf1",
+     "\x9b"
+     "0~"},
+    {"kf5",
+     "\x9b"
+     "4~"},
+    {"kf13",
+     "\x9b"
+     "10~"},
+};
+const EntryStrings kD211 = {
+    {"kf1",
+     "\x9b"
+     "001z"},
+    {"kf5",
+     "\x9b"
+     "005z"},
+    {"kcuu1",
+     "\x9b"
+     "A"},
+};
 const EntryStrings kAdm3a = {
     // arrows that are control characters
     {"kcub1", "\b"},
@@ -70,6 +113,8 @@ struct Case {
   std::vector<Text> keys;
 };
 
+constexpr KeyTime kNow{};
+
 std::vector<Text> Decode(const EntryStrings& entry, const std::string& bytes,
                          bool bytewise) {
   KeyDecoder decoder;
@@ -77,12 +122,12 @@ std::vector<Text> Decode(const EntryStrings& entry, const std::string& bytes,
   std::deque<Text> keys;
   if (bytewise) {
     for (const char byte : bytes) {
-      FeedBytes(decoder, std::string(1, byte), keys);
+      FeedBytes(decoder, std::string(1, byte), kNow, keys);
     }
   } else {
-    FeedBytes(decoder, bytes, keys);
+    FeedBytes(decoder, bytes, kNow, keys);
   }
-  EXPECT_FALSE(AwaitsTimeout(decoder));
+  EXPECT_FALSE(KeyDeadline(decoder).has_value());
   return {keys.begin(), keys.end()};
 }
 
@@ -125,6 +170,42 @@ TEST(KeyDecoderEntryTest, EntryStringsWinAndTablesServeTheRest) {
       {"linux", &kLinux, "\x1b[25~", {Scan(0x56)}},  // Shift+F3 there
       {"linux", &kLinux, "\x1b[Z", {Scan(0x0F)}},    // not a key it learns
       {"adm3a", &kAdm3a, "\b\n\f\x0b", {"\b", "\n", "\f", "\x0b"}},
+      {"Q306-8-pc",
+       &kQ306EightBit,
+       "\x9b"
+       "6~\x9b"
+       "5~\x9b"
+       "21~\x9b"
+       "17~",
+       {kPageDown, kPageUp, kF5, kF1}},
+      {"Q306-8-pc",
+       &kQ306EightBit,
+       "\x9b"
+       "A.",
+       {Scan(0x48), "."}},
+      {"amiga-8bit",
+       &kAmigaEightBit,
+       "\x9bS\x9bT\x9b"
+       "4~",
+       {kPageDown, kPageUp, kF5}},
+      {"amiga-8bit",
+       &kAmigaEightBit,
+       "\x9b"
+       "10~",
+       {Scan(0x54)}},  // Shift+F1
+      {"d211",
+       &kD211,
+       "\x9b"
+       "005z\x9b"
+       "001z",
+       {kF5, kF1}},
+      // Esc merged with the key after it, also a key of the entry's.
+      {"ntconsole",
+       &kNtConsole,
+       "\x1b\x1b"
+       "F5",
+       {kEsc, kF5}},
+      {"cons25", &kCons25, "\x1b\x1b[G", {kEsc, kPageDown}},
       // Keypad 5 is no key of the PC's.
       {"no entry", nullptr, "\x1b[G\x1b[17~", {kF6}},
   };
@@ -138,7 +219,7 @@ TEST(KeyDecoderEntryTest, EntryStringsWinAndTablesServeTheRest) {
   }
 }
 
-TEST(KeyDecoderEntryTest, StartOfALongerStringWaitsForTheTimeout) {
+TEST(KeyDecoderEntryTest, StartOfALongerStringWaitsForTheDeadline) {
   KeyDecoder decoder;
   LearnTerminalKeys(decoder, kNtConsole);
   std::deque<Text> keys;
@@ -146,26 +227,44 @@ TEST(KeyDecoderEntryTest, StartOfALongerStringWaitsForTheTimeout) {
   FeedBytes(decoder,
             "\x1b"
             "F",
-            keys);
+            kNow, keys);
   EXPECT_TRUE(keys.empty());
-  EXPECT_TRUE(AwaitsTimeout(decoder));
-  ExpireTimeout(decoder, keys);
+  ASSERT_TRUE(KeyDeadline(decoder).has_value());
+  PassTime(decoder, *KeyDeadline(decoder), keys);
   EXPECT_EQ(keys, std::deque<Text>{Scan(0x21)});
-  EXPECT_FALSE(AwaitsTimeout(decoder));
+  EXPECT_FALSE(KeyDeadline(decoder).has_value());
 
   keys.clear();
-  FeedBytes(decoder, "\x1b", keys);
-  ExpireTimeout(decoder, keys);
+  FeedBytes(decoder, "\x1b", kNow, keys);
+  PassTime(decoder, kNow + kKeyByteGap, keys);
   EXPECT_EQ(keys, std::deque<Text>{kEsc});
+
+  // The rest of F5 up to 80 ms later still makes it F5.
+  keys.clear();
+  FeedBytes(decoder, "\x1b", kNow, keys);
+  FeedBytes(decoder, "F", kNow + std::chrono::milliseconds(80), keys);
+  PassTime(decoder, kNow + std::chrono::milliseconds(150), keys);
+  FeedBytes(decoder, "5", kNow + std::chrono::milliseconds(160), keys);
+  EXPECT_EQ(keys, std::deque<Text>{kF5});
+
+  // An 8-bit CSI that begins the entry's strings waits for them too, and
+  // alone is no key.
+  LearnTerminalKeys(decoder, kAmigaEightBit);
+  keys.clear();
+  FeedBytes(decoder, "\x9b", kNow, keys);
+  EXPECT_TRUE(KeyDeadline(decoder).has_value());
+  PassTime(decoder, kNow + kKeyByteGap, keys);
+  FeedBytes(decoder, ".", kNow + kKeyByteGap, keys);
+  EXPECT_EQ(keys, std::deque<Text>{"."});
 }
 
 TEST(KeyDecoderEntryTest, LongestStringWins) {
   KeyDecoder decoder;
   LearnTerminalKeys(decoder, {{"knp", "\x1b[G"}, {"kpp", "\x1b[Gx"}});
   std::deque<Text> keys;
-  FeedBytes(decoder, "\x1b[Gx\x1b[G", keys);
+  FeedBytes(decoder, "\x1b[Gx\x1b[G", kNow, keys);
   EXPECT_EQ(keys, std::deque<Text>{kPageUp});
-  ExpireTimeout(decoder, keys);
+  PassTime(decoder, kNow + kKeyByteGap, keys);
   EXPECT_EQ(keys, (std::deque<Text>{kPageUp, kPageDown}));
 }
 
@@ -174,7 +273,7 @@ TEST(KeyDecoderEntryTest, LearningAgainReplacesTheEntry) {
   LearnTerminalKeys(decoder, kCons25);
   LearnTerminalKeys(decoder, {});
   std::deque<Text> keys;
-  FeedBytes(decoder, "\x1b[G\x1b[17~", keys);
+  FeedBytes(decoder, "\x1b[G\x1b[17~", kNow, keys);
   EXPECT_EQ(keys, std::deque<Text>{kF6});
 }
 

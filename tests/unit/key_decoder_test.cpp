@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,11 @@
 #include "tests/key_strings.h"
 
 namespace {
+
+using std::chrono::milliseconds;
+
+// Any time will do where the bytes come together.
+constexpr KeyTime kNow{};
 
 struct Case {
   std::string bytes;
@@ -19,7 +26,7 @@ struct Case {
 std::vector<Text> Decode(const std::string& bytes) {
   KeyDecoder decoder;
   std::deque<Text> keys;
-  FeedBytes(decoder, bytes, keys);
+  FeedBytes(decoder, bytes, kNow, keys);
   return {keys.begin(), keys.end()};
 }
 
@@ -27,7 +34,9 @@ std::vector<Text> Decode(const std::string& bytes) {
 std::vector<Text> DecodeBytewise(const std::string& bytes) {
   KeyDecoder decoder;
   std::deque<Text> keys;
-  for (const char byte : bytes) FeedBytes(decoder, std::string(1, byte), keys);
+  for (const char byte : bytes) {
+    FeedBytes(decoder, std::string(1, byte), kNow, keys);
+  }
   return {keys.begin(), keys.end()};
 }
 
@@ -104,8 +113,6 @@ TEST(KeyDecoderTest, RxvtKeys) {
       {"\x1b[11@", {Scan(0x5E)}},  // Ctrl+Shift+F1
       {"\x1b[a\x1b[d", {Scan(0x48), Scan(0x4B)}},
       {"\x1bOc\x1bOd", {Scan(0x74), Scan(0x73)}},
-      {"\x1b\x1b[15~", {Scan(0x6C)}},  // Alt+F5
-      {"\x1b\x1b[6~", {}},             // Alt+Page Down
       {"\x1b[5$.", {kPageUp, "."}},
   });
 }
@@ -174,61 +181,142 @@ TEST(KeyDecoderTest, Utf8BecomesCodePage437) {
   });
 }
 
-TEST(KeyDecoderTest, LoneEscapeOnlyAfterTheTimeout) {
-  KeyDecoder decoder;
-  std::deque<Text> keys;
-  FeedBytes(decoder, "\x1b", keys);
-  EXPECT_TRUE(keys.empty());
-  EXPECT_TRUE(AwaitsTimeout(decoder));
-  ExpireTimeout(decoder, keys);
-  EXPECT_EQ(keys, std::deque<Text>{kEsc});
-  EXPECT_FALSE(AwaitsTimeout(decoder));
+// ESC before a complete sequence is Esc and then that key, in one read or
+// byte by byte: tmux sends Esc and the key pressed right after it so, and
+// rxvt its Alt forms, which a presenter cannot press. ESC before a
+// character stays Alt with it, so a merged Alt+. confirms no quit.
+TEST(KeyDecoderTest, EscapeBeforeAnotherKeyIsEscAndThatKey) {
+  ExpectDecodes({
+      {"\x1b\x1b[6~", {kEsc, kPageDown}},
+      {"\x1b\x1b[5~", {kEsc, kPageUp}},
+      {"\x1b\x1b[15~", {kEsc, kF5}},
+      {"\x1b\x1b[[E", {kEsc, kF5}},
+      {"\x1b\x1bOP", {kEsc, Scan(0x3B)}},
+      {"\x1b\x1b[1;5C", {kEsc, Scan(0x74)}},
+      {"\x1b\x1b\x1b[6~", {kEsc, kEsc, kPageDown}},
+      {"\x1b\x1b[6~.", {kEsc, kPageDown, "."}},
+      {"\x1b\x1b.", {kEsc}},  // Alt+full stop: no key of the PC's
+      {"\x1b\x1bq", {kEsc, Scan(0x10)}},
+      {"\x1b.", {}},
+  });
 }
 
 TEST(KeyDecoderTest, TwoEscapesAreTwoKeys) {
   KeyDecoder decoder;
   std::deque<Text> keys;
-  FeedBytes(decoder, "\x1b\x1b", keys);
-  EXPECT_TRUE(keys.empty());
-  ExpireTimeout(decoder, keys);
+  FeedBytes(decoder, "\x1b\x1b", kNow, keys);
+  EXPECT_EQ(keys, std::deque<Text>{kEsc});
+  PassTime(decoder, kNow + kKeyByteGap, keys);
   EXPECT_EQ(keys, (std::deque<Text>{kEsc, kEsc}));
 }
 
-TEST(KeyDecoderTest, EscapeBeforeAnEscapeThatStartsNoSequence) {
-  // The first ESC is Esc; the second with the full stop is Alt+full stop,
-  // which the PC does not report.
-  ExpectDecodes({{"\x1b\x1b.", {kEsc}}, {"\x1b\x1bq", {kEsc, Scan(0x10)}}});
+// What arrives at one time: some bytes, or none when only time passes.
+struct Arrival {
+  int at_milliseconds;
+  std::string bytes;
+};
+
+struct TimedCase {
+  const char* name;
+  std::vector<Arrival> arrivals;
+  std::vector<Text> keys;
+};
+
+// Feeds each arrival at its time. Between two, the terminal wakes at the
+// decoder's deadline if that comes first, as the key wait does; at the end
+// time runs out.
+std::vector<Text> DecodeOverTime(const std::vector<Arrival>& arrivals) {
+  KeyDecoder decoder;
+  std::deque<Text> keys;
+  for (const Arrival& arrival : arrivals) {
+    const KeyTime at = kNow + milliseconds(arrival.at_milliseconds);
+    if (const auto deadline = KeyDeadline(decoder);
+        deadline && *deadline < at) {
+      PassTime(decoder, *deadline, keys);
+    }
+    FeedBytes(decoder, arrival.bytes, at, keys);
+    PassTime(decoder, at, keys);
+  }
+  if (const auto deadline = KeyDeadline(decoder)) {
+    PassTime(decoder, *deadline, keys);
+  }
+  EXPECT_FALSE(KeyDeadline(decoder).has_value());
+  return {keys.begin(), keys.end()};
+}
+
+// A serial console or a slow link delivers the bytes of one key tens of
+// milliseconds apart; the wait runs from the last byte received.
+TEST(KeyDecoderTest, BytesOfAKeyUpTo80MillisecondsApartAreOneKey) {
+  const TimedCase kCases[] = {
+      {"Page Down, 30 ms apart",
+       {{0, "\x1b"}, {30, "["}, {60, "6"}, {90, "~"}},
+       {kPageDown}},
+      {"Page Down, 80 ms apart",
+       {{0, "\x1b"}, {80, "["}, {160, "6"}, {240, "~"}},
+       {kPageDown}},
+      {"F5 of the Linux console, 80 ms apart",
+       {{0, "\x1b"}, {80, "[["}, {160, "E"}},
+       {kF5}},
+      {"Page Down, then the full stop",
+       {{0, "\x1b["}, {80, "6~"}, {300, "."}},
+       {kPageDown, "."}},
+      {"lone Esc", {{0, "\x1b"}}, {kEsc}},
+      {"Esc, Page Down 150 ms later",
+       {{0, "\x1b"}, {150, "\x1b[6~"}},
+       {kEsc, kPageDown}},
+      {"Esc, full stop 150 ms later", {{0, "\x1b"}, {150, "."}}, {kEsc, "."}},
+      {"ESC and full stop 50 ms apart: Alt+full stop",
+       {{0, "\x1b"}, {50, "."}},
+       {}},
+      {"Esc, then Esc merged with Page Down",
+       {{0, "\x1b"}, {40, "\x1b[6~"}},
+       {kEsc, kPageDown}},
+      {"a sequence broken off by a pause",
+       {{0, "\x1b[6"}, {150, "~."}},
+       {"~", "."}},
+  };
+  for (const TimedCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeOverTime(c.arrivals), c.keys);
+  }
+}
+
+TEST(KeyDecoderTest, LoneEscapeAtItsDeadline) {
+  KeyDecoder decoder;
+  std::deque<Text> keys;
+  EXPECT_FALSE(KeyDeadline(decoder).has_value());
+  FeedBytes(decoder, "\x1b", kNow, keys);
+  const std::optional<KeyTime> deadline = KeyDeadline(decoder);
+  ASSERT_TRUE(deadline.has_value());
+  // Long enough for a slow link, short enough for a presenter's Esc.
+  EXPECT_GT(*deadline - kNow, milliseconds(80));
+  EXPECT_LT(*deadline - kNow, milliseconds(200));
+  PassTime(decoder, *deadline - milliseconds(1), keys);
+  EXPECT_TRUE(keys.empty());
+  PassTime(decoder, *deadline, keys);
+  EXPECT_EQ(keys, std::deque<Text>{kEsc});
+  EXPECT_FALSE(KeyDeadline(decoder).has_value());
 }
 
 TEST(KeyDecoderTest, SequenceSplitAcrossCalls) {
   KeyDecoder decoder;
   std::deque<Text> keys;
   for (const char* part : {"\x1b", "[", "6"}) {
-    FeedBytes(decoder, part, keys);
+    FeedBytes(decoder, part, kNow, keys);
     EXPECT_TRUE(keys.empty());
-    EXPECT_TRUE(AwaitsTimeout(decoder));
+    EXPECT_TRUE(KeyDeadline(decoder).has_value());
   }
-  FeedBytes(decoder, "~.", keys);
+  FeedBytes(decoder, "~.", kNow, keys);
   EXPECT_EQ(keys, (std::deque<Text>{kPageDown, "."}));
-  EXPECT_FALSE(AwaitsTimeout(decoder));
-}
-
-TEST(KeyDecoderTest, ExpiredSequenceLeavesNothingBehind) {
-  KeyDecoder decoder;
-  std::deque<Text> keys;
-  FeedBytes(decoder, "\x1b[6", keys);
-  ExpireTimeout(decoder, keys);
-  EXPECT_TRUE(keys.empty());
-  FeedBytes(decoder, "~.", keys);
-  EXPECT_EQ(keys, (std::deque<Text>{"~", "."}));
+  EXPECT_FALSE(KeyDeadline(decoder).has_value());
 }
 
 TEST(KeyDecoderTest, IncompleteUtf8WaitsForItsRest) {
   KeyDecoder decoder;
   std::deque<Text> keys;
-  FeedBytes(decoder, "\xc3", keys);
+  FeedBytes(decoder, "\xc3", kNow, keys);
   EXPECT_TRUE(keys.empty());
-  FeedBytes(decoder, "\xa4", keys);
+  FeedBytes(decoder, "\xa4", kNow, keys);
   EXPECT_EQ(keys, std::deque<Text>{Cp437("ä")});
 }
 

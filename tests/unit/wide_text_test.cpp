@@ -21,4 +21,9 @@ TEST(WideText, CharacterMissingFromTheCodePageGivesNothing) {
   EXPECT_EQ(Cp437FromWide(L"\u263a"), std::nullopt);
 }
 
+TEST(WideText, ShownFormHasAQuestionMarkForEachMissingCharacter) {
+  EXPECT_EQ(Cp437ShownFromWide(L"C:\\\u0141ukasz \u20ac\\Gr\u00fc\u00dfe"),
+            "C:\\?ukasz ?\\Gr\x81\xe1" "e");
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include "tests/e2e/wine/wine_session.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <thread>
 
 #include "gtest/gtest.h"
@@ -35,39 +37,110 @@ void PrepareForWine(TmuxSession& session) {
   session.SetEnvironment("WINEPREFIX", prefix);
   session.SetEnvironment("WINEDEBUG", "-all");
   session.SetEnvironment("LANG", "C.UTF-8");
+  session.SetEnvironment("LC_ALL", "C.UTF-8");
+}
+
+namespace {
+
+// Runs `wine reg` with |arguments|; its standard output, or nothing when
+// it fails.
+std::optional<std::string> Reg(const std::string& arguments) {
+  const std::string command =
+      "wine reg " + arguments + " </dev/null 2>/dev/null";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string output;
+  char buffer[512];
+  for (std::size_t got;
+       (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, got);
+  }
+  return ::pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
+}
+
+// The wineserver of a reg command ends a few seconds after it; a program
+// that starts just then may meet a server that is going away. Wait for it
+// to end, so the program starts one of its own; a server that a program
+// left running holds on to is not waited for long.
+void WaitForWineserver() {
+  static_cast<void>(
+      std::system("timeout 20 wineserver -w </dev/null >/dev/null 2>&1"));
+}
+
+bool SetVariable(const std::string& key, const std::string& name,
+                 const std::optional<std::string>& value,
+                 const std::string& type = "REG_SZ") {
+  if (!value) {
+    Reg("delete " + ShellWord(key) + " /v " + name + " /f");
+    return true;
+  }
+  return Reg("add " + ShellWord(key) + " /v " + name + " /t " + type +
+             " /f /d " + ShellWord(*value))
+      .has_value();
+}
+
+}  // namespace
+
+RegistryVariable::RegistryVariable(std::string key, std::string name,
+                                   const std::optional<std::string>& value)
+    : key_(std::move(key)), name_(std::move(name)) {
+  // A line of `reg query`: "    NAME    TYPE    DATA".
+  const std::optional<std::string> query =
+      Reg("query " + ShellWord(key_) + " /v " + name_);
+  if (query) {
+    const std::regex line("\\n +" + name_ + " +(REG_[A-Z_]+) +([^\r\n]*)",
+                          std::regex::icase);
+    std::smatch match;
+    if (std::regex_search(*query, match, line)) {
+      saved_ = std::pair(match[1].str(), match[2].str());
+    }
+  }
+  if (!SetVariable(key_, name_, value)) {
+    ADD_FAILURE() << "cannot set " << name_ << " in " << key_;
+  }
+}
+
+RegistryVariable::~RegistryVariable() {
+  // The next start waits for the wineserver, which a program still running
+  // keeps.
+  if (saved_) {
+    SetVariable(key_, name_, saved_->second, saved_->first);
+  } else {
+    SetVariable(key_, name_, std::nullopt);
+  }
+}
+
+bool StartUnderWine(TmuxSession& session, const WineStart& start) {
+  PrepareForWine(session);
+  // Wine builds the environment of a program started from outside from the
+  // prefix's registry and drops the TEMP it is given; the tests of a run
+  // follow each other, so each sets it there before its start.
+  if (!SetVariable("HKCU\\Environment", "TEMP", start.temp)) {
+    ADD_FAILURE() << "cannot set TEMP in the registry";
+    return false;
+  }
+  WaitForWineserver();
+  std::string command;
+  if (!start.subdirectory.empty()) {
+    command += "cd " + ShellWord(start.subdirectory) + " && ";
+  }
+  if (!start.before.empty()) command += start.before + " && ";
+  // Wine leaves the terminal's signal keys on and turns SIGINT into Ctrl+C
+  // for the console: in a process group of its own, as an interactive shell
+  // would run it, Ctrl+C does not end the session's shells as well.
+  return session.Start(command + "set -m; wine " + start.program + " " +
+                       start.arguments);
 }
 
 bool StartUnderWine(TmuxSession& session,
                     const std::optional<std::string>& temp,
                     const std::string& subdirectory,
                     const std::string& redirections) {
-  PrepareForWine(session);
-  // Wine builds the environment of a program started from outside from the
-  // prefix's registry and drops the TEMP it is given; the tests of a run
-  // follow each other, so each sets it there before its start.
-  std::string command = "wine reg ";
-  command += temp ? "add 'HKCU\\Environment' /v TEMP /t REG_SZ /f /d " +
-                        ShellWord(*temp)
-                  : std::string("delete 'HKCU\\Environment' /v TEMP /f");
-  command += " </dev/null >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  if (temp && status != 0) {
-    ADD_FAILURE() << command << " failed";
-    return false;
-  }
-  // The wineserver of that command ends a few seconds after it; a program
-  // that starts just then may meet a server that is going away. Wait for it
-  // to end, so the program starts one of its own; a server that a program
-  // left running holds on to is not waited for long.
-  static_cast<void>(
-      std::system("timeout 20 wineserver -w </dev/null >/dev/null 2>&1"));
-  // Wine leaves the terminal's signal keys on and turns SIGINT into Ctrl+C
-  // for the console: in a process group of its own, as an interactive shell
-  // would run it, Ctrl+C does not end the session's shells as well.
-  const std::string change =
-      subdirectory.empty() ? "" : "cd " + ShellWord(subdirectory) + " && ";
-  return session.Start(change + "set -m; wine \"$FOLIENREIHE\" " +
-                       redirections);
+  WineStart start;
+  start.temp = temp;
+  start.subdirectory = subdirectory;
+  start.arguments = redirections;
+  return StartUnderWine(session, start);
 }
 
 bool StartUnderWine(TmuxSession& session) {

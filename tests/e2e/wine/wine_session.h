@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/tmux_session.h"
 
@@ -15,8 +16,25 @@
 std::string WindowsPath(const std::filesystem::path& path);
 
 // Prepares the environment Wine needs (prefix, no debug output, a UTF-8
-// locale so that glyphs are not shown as '?').
+// locale so that glyphs are not shown as '?'). The locale is pinned with
+// LC_ALL: Wine's OEM code page follows it (437 here, 850 for de_DE).
 void PrepareForWine(TmuxSession& session);
+
+// How a test starts folienreihe.exe.
+struct WineStart {
+  // TEMP as a Windows path, set in the prefix's registry; nothing: unset.
+  std::optional<std::string> temp;
+  // Where it starts, below the work directory.
+  std::string subdirectory;
+  // sh commands run there first.
+  std::string before;
+  // The sh word that names the program.
+  std::string program = "\"$FOLIENREIHE\"";
+  // Arguments and sh redirections behind it.
+  std::string arguments;
+};
+
+bool StartUnderWine(TmuxSession& session, const WineStart& start);
 
 // Starts folienreihe.exe with TEMP set to |temp| (a Windows path), or unset
 // when it is nothing, in |subdirectory| of the work directory, with the
@@ -27,6 +45,28 @@ bool StartUnderWine(TmuxSession& session,
                     const std::string& subdirectory = "",
                     const std::string& redirections = "");
 bool StartUnderWine(TmuxSession& session);
+
+// A variable of the environment in the prefix's registry, set to |value|
+// (or removed, for nothing) while the guard lives, and put back as it was
+// afterwards, also when the test fails. |key| is "HKCU\Environment" (the
+// user's) or the system's key kSystemEnvironment.
+class RegistryVariable {
+ public:
+  RegistryVariable(std::string key, std::string name,
+                   const std::optional<std::string>& value);
+  ~RegistryVariable();
+  RegistryVariable(const RegistryVariable&) = delete;
+  RegistryVariable& operator=(const RegistryVariable&) = delete;
+
+ private:
+  std::string key_;
+  std::string name_;
+  // The type and the data it had; nothing when it was not there.
+  std::optional<std::pair<std::string, std::string>> saved_;
+};
+
+inline constexpr char kSystemEnvironment[] =
+    "HKLM\\System\\CurrentControlSet\\Control\\Session Manager\\Environment";
 
 // Sends the one tmux key |key|, then waits a little: an Escape followed too
 // closely by another key would reach Wine as one Alt combination.

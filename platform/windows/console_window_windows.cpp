@@ -1,0 +1,9 @@
+#include <windows.h>
+
+#include "platform/console_window.h"
+
+bool ConsoleClosesWithProgram() {
+  // Room for two: whether anyone else is there is all that counts.
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}

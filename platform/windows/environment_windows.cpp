@@ -1,0 +1,24 @@
+// The environment on Windows, read in wide characters: getenv would give
+// the ANSI code page's bytes (1252 for "Jürgen"), which are not the code
+// page 437 text the program holds everywhere else.
+#include <optional>
+#include <string>
+
+#include "core/wide_text.h"
+#include "platform/host_environment.h"
+#include "platform/windows/wide_calls_windows.h"
+
+HostValue HostEnvironmentValue(const Text& name) {
+  const std::wstring value = WideEnvironmentValue(WideFromCp437(name).c_str());
+  if (const std::optional<Text> text = Cp437FromWide(value)) {
+    return {*text, true};
+  }
+  // A profile folder such as C:\Users\Łukasz: its short form names the
+  // same folder in characters that code page 437 holds.
+  if (const std::optional<std::wstring> short_path = ShortPathOf(value)) {
+    if (const std::optional<Text> text = Cp437FromWide(*short_path)) {
+      return {*text, true};
+    }
+  }
+  return {Cp437ShownFromWide(value), false};
+}
