@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cp437.h"
+#include "core/utf8.h"
+
 namespace {
 
 constexpr std::string_view kCsi = "\x1b[";
@@ -62,24 +65,31 @@ void SetAttribute(ShownScreen& shown, int attribute, std::string& out) {
   shown.attribute = attribute;
 }
 
-const std::string& Glyph(const ShownScreen& shown, unsigned char character) {
-  return shown.glyphs->bytes[character];
+void AppendGlyph(const ShownScreen& shown, unsigned char character,
+                 std::string& out) {
+  if (shown.glyphs == nullptr) {
+    AppendUtf8(out, GlyphOf(character));
+  } else {
+    out += shown.glyphs->bytes[character];
+  }
 }
 
 // The SGR state in which |cell| is written: its attribute, and reverse
 // video where the terminal shows its glyph so.
 int FormAttribute(const ShownScreen& shown, const Cell& cell) {
-  return cell.attribute |
-         (shown.glyphs->reverse[cell.character] ? kReverseVideo : 0);
+  const bool reverse =
+      shown.glyphs != nullptr && shown.glyphs->reverse[cell.character];
+  return cell.attribute | (reverse ? kReverseVideo : 0);
 }
 
 bool InLineSet(const ShownScreen& shown, const Cell& cell) {
-  return shown.glyphs->in_line_set[cell.character];
+  return shown.glyphs != nullptr && shown.glyphs->in_line_set[cell.character];
 }
 
 // Brings the terminal into or out of its line-drawing set.
 void UseLineSet(ShownScreen& shown, bool on, std::string& out) {
   if (shown.in_line_set == on) return;
+  // Only a table with a line set puts a cell in it.
   out += on ? shown.glyphs->enter_line_set : shown.glyphs->exit_line_set;
   shown.in_line_set = on;
 }
@@ -88,7 +98,7 @@ void UseLineSet(ShownScreen& shown, bool on, std::string& out) {
 void WriteCell(ShownScreen& shown, const Cell& cell, std::string& out) {
   SetAttribute(shown, FormAttribute(shown, cell), out);
   UseLineSet(shown, InLineSet(shown, cell), out);
-  out += Glyph(shown, cell.character);
+  AppendGlyph(shown, cell.character, out);
 }
 
 std::string AbsoluteMove(int row, int column) {
@@ -111,7 +121,7 @@ std::string Rewrite(const ConsoleModel& model, const ShownScreen& shown,
         InLineSet(shown, cell) != shown.in_line_set) {
       return {};
     }
-    glyphs += Glyph(shown, cell.character);
+    AppendGlyph(shown, cell.character, glyphs);
   }
   return glyphs;
 }
@@ -260,7 +270,7 @@ void RenderSizeNotice(int columns, int rows, ShownScreen& shown,
   const std::size_t fits = static_cast<std::size_t>(std::max(columns, 1));
   // Letters, digits and an umlaut: none of them in the line-drawing set.
   for (std::size_t i = 0; i < notice.size() && i < fits; ++i) {
-    out += Glyph(shown, static_cast<unsigned char>(notice[i]));
+    AppendGlyph(shown, static_cast<unsigned char>(notice[i]), out);
   }
   ForgetShown(shown);
 }

@@ -35,8 +35,9 @@ struct ShownScreen {
   // How many rows of the screen the terminal has: kLeastRows leaves row 25,
   // where the launcher draws nothing, unseen.
   int rows = kScreenRows;
-  // How the terminal shows each byte; never null.
-  const TerminalGlyphs* glyphs = &Utf8TerminalGlyphs();
+  // How the terminal shows each byte outside UTF-8; null where every byte
+  // is its glyph in UTF-8.
+  const TerminalGlyphs* glyphs = nullptr;
 };
 
 // The bit of |ShownScreen::attribute| for reverse video, beside the eight

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/cp437.h"
-#include "core/utf8.h"
 
 namespace {
 
@@ -98,17 +97,6 @@ std::optional<char> AsciiLikeness(char letter) {
 }
 
 }  // namespace
-
-const TerminalGlyphs& Utf8TerminalGlyphs() {
-  static const TerminalGlyphs glyphs = [] {
-    TerminalGlyphs table;
-    for (int byte = 0; byte < 256; ++byte) {
-      AppendUtf8(table.bytes[byte], GlyphOf(static_cast<unsigned char>(byte)));
-    }
-    return table;
-  }();
-  return glyphs;
-}
 
 TerminalGlyphs CodesetGlyphs(
     const std::array<std::optional<unsigned char>, 256>& own,

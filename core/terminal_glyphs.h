@@ -1,6 +1,7 @@
-// How a terminal shows each code page 437 byte: the bytes written for it,
-// and whether they go out in the terminal's line-drawing set or in reverse
-// video. In a UTF-8 locale every byte is its glyph in UTF-8. In any other,
+// How a terminal shows each code page 437 byte outside a UTF-8 locale (in
+// one every byte is its glyph in UTF-8, and no table is needed): the bytes
+// written for it, and whether they go out in the terminal's line-drawing
+// set or in reverse video. In a locale whose codeset is not UTF-8,
 // a glyph the locale's codeset has is its own byte; the line characters
 // come from the terminal's alternate character set, the blocks are blanks
 // in reverse video, a letter the codeset lacks is its base letter and
@@ -38,9 +39,6 @@ struct LineSet {
   std::string exit;
   std::string enable;
 };
-
-// Every byte as its glyph in UTF-8, nothing in another set or reversed.
-const TerminalGlyphs& Utf8TerminalGlyphs();
 
 // For a locale whose codeset is not UTF-8. |own[b]| is the codeset's one
 // byte for the glyph of code page 437 byte |b|, if it has one; bytes that a

@@ -121,12 +121,15 @@ TerminalGlyphs CodesetTerminalGlyphs(const LocaleCodeset& codeset,
   return CodesetGlyphs(OwnBytes(codeset), line_set, /*reverse_blocks=*/true);
 }
 
-const TerminalGlyphs& PlainGlyphs() {
+void AppendPlainGlyph(std::string& out, unsigned char byte) {
   const LocaleCodeset& codeset = CodesetOfLocale();
-  if (codeset.utf8) return Utf8TerminalGlyphs();
+  if (codeset.utf8) {
+    AppendUtf8(out, GlyphOf(byte));
+    return;
+  }
   static const TerminalGlyphs glyphs =
       CodesetGlyphs(OwnBytes(codeset), LineSet{}, /*reverse_blocks=*/false);
-  return glyphs;
+  out += glyphs.bytes[byte];
 }
 
 KeysInCodeset::KeysInCodeset(const LocaleCodeset& codeset) {

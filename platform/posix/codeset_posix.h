@@ -33,9 +33,10 @@ bool NamesUtf8(std::string_view name);
 TerminalGlyphs CodesetTerminalGlyphs(const LocaleCodeset& codeset,
                                      const LineSet& line_set);
 
-// How plain text shows each byte in the locale's codeset (no line set, no
-// reverse video).
-const TerminalGlyphs& PlainGlyphs();
+// Appends how plain text shows |byte| in the locale's codeset: its glyph
+// in UTF-8, or in another codeset its byte there, its base letter or '?'
+// (no line set, no reverse video).
+void AppendPlainGlyph(std::string& out, unsigned char byte);
 
 // Keys typed in |codeset| as UTF-8 for the key decoder, a stage before it.
 // ASCII and the bytes 80h to 9Fh (8-bit controls: 9Bh can begin a key

@@ -7,14 +7,13 @@
 #include "platform/posix/codeset_posix.h"
 
 void WritePlainText(PlainStream stream, const Text& text) {
-  const TerminalGlyphs& glyphs = PlainGlyphs();
   std::string out;
   out.reserve(text.size() * 2);
   for (const char byte : text) {
     if (byte == '\n') {
       out.push_back('\n');
     } else {
-      out += glyphs.bytes[static_cast<unsigned char>(byte)];
+      AppendPlainGlyph(out, static_cast<unsigned char>(byte));
     }
   }
   const int fd = stream == PlainStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;

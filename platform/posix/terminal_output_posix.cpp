@@ -111,13 +111,12 @@ void OpenOutput(bool output_is_console) {
 
 void ChooseGlyphs(const LineSet& line_set) {
   const LocaleCodeset& codeset = CodesetOfLocale();
-  g_output.shown.glyphs = codeset.utf8
-                              ? &Utf8TerminalGlyphs()
-                              : &g_output.codeset_glyphs.emplace(
-                                    CodesetTerminalGlyphs(codeset, line_set));
+  if (codeset.utf8) return;
+  g_output.shown.glyphs = &g_output.codeset_glyphs.emplace(
+      CodesetTerminalGlyphs(codeset, line_set));
 }
 
-const TerminalGlyphs& ChosenGlyphs() { return *g_output.shown.glyphs; }
+const TerminalGlyphs* ChosenGlyphs() { return g_output.shown.glyphs; }
 
 void SetEraseFillsBackground(bool fills) {
   g_output.shown.erase_fills_background = fills;
@@ -168,14 +167,13 @@ void Render(bool place_cursor, bool last) {
 // locale's codeset as plain text, with CR LF line ends and the bells.
 void RenderToFile() {
   ConsoleModel& console = Console();
-  const TerminalGlyphs& glyphs = PlainGlyphs();
   std::string& out = g_output.file_output;
   out.clear();
   for (const char c : console.transcript) {
     if (c == '\r' || c == '\n' || c == '\a') {
       out.push_back(c);
     } else {
-      out += glyphs.bytes[static_cast<unsigned char>(c)];
+      AppendPlainGlyph(out, static_cast<unsigned char>(c));
     }
     if (out.size() >= kFileChunk) {
       WriteAll(out);

@@ -13,9 +13,10 @@ void OpenOutput(bool output_is_console);
 
 // How the terminal shows each byte: in the locale's codeset, with the
 // alternate character set |line_set| of its description where that is no
-// UTF-8. Called before anything is rendered.
+// UTF-8 (in UTF-8 no table is needed: null). Called before anything is
+// rendered.
 void ChooseGlyphs(const LineSet& line_set);
-const TerminalGlyphs& ChosenGlyphs();
+const TerminalGlyphs* ChosenGlyphs();
 
 // Whether erasing paints the current background on this terminal.
 void SetEraseFillsBackground(bool fills);

@@ -264,17 +264,21 @@ void KeepTerminalAsFound(bool input_is_console, bool output_is_console) {
 }
 
 void PrepareModeStrings(const TerminalDescription& description,
-                        const TerminalGlyphs& glyphs) {
+                        const TerminalGlyphs* glyphs) {
+  const std::string no_string;
+  const std::string& exit_line_set =
+      glyphs != nullptr ? glyphs->exit_line_set : no_string;
+  const std::string& enable_line_set =
+      glyphs != nullptr ? glyphs->enable_line_set : no_string;
   // A line set that is no shift of G0 or G1 (the Linux console's) is left
   // by its own string.
-  const std::string normal_set =
-      std::string(kNormalModes) + glyphs.exit_line_set;
+  const std::string normal_set = std::string(kNormalModes) + exit_line_set;
   g_handler_state.leave = normal_set + std::string(kNormalScreen) +
                           std::string(kWholeScreenKeepingCursor) +
                           description.keypad_off +
                           std::string(kNormalColoursAndCursor);
-  g_handler_state.take = normal_set + glyphs.enable_line_set +
-                         description.keypad_on + std::string(kHideCursor);
+  g_handler_state.take = normal_set + enable_line_set + description.keypad_on +
+                         std::string(kHideCursor);
 }
 
 const std::string& LeaveSequence() { return g_handler_state.leave; }

@@ -20,10 +20,10 @@ void KeepTerminalAsFound(bool input_is_console, bool output_is_console);
 // What every way out writes (the normal screen and modes, the keypad as
 // found, normal colours, a visible cursor), and what taking the terminal
 // writes (the program's modes: keys in keypad-transmit mode, so they send
-// the strings the description names; the line-drawing set of |glyphs|
-// ready and left; the cursor hidden).
+// the strings the description names; the line-drawing set of |glyphs|, if
+// any, ready and left; the cursor hidden).
 void PrepareModeStrings(const TerminalDescription& description,
-                        const TerminalGlyphs& glyphs);
+                        const TerminalGlyphs* glyphs);
 const std::string& LeaveSequence();
 const std::string& TakeSequence();
 

@@ -271,10 +271,10 @@ void Scribble(Terminal& t, FuzzedDataProvider& provider) {
 
 // How the terminal shows |cell| with the glyphs of |shown|.
 TerminalCell ShownCell(const ShownScreen& shown, const Cell& cell) {
-  const TerminalGlyphs& glyphs = *shown.glyphs;
-  if (&glyphs == &Utf8TerminalGlyphs()) {
+  if (shown.glyphs == nullptr) {
     return {GlyphOf(cell.character), cell.attribute, false};
   }
+  const TerminalGlyphs& glyphs = *shown.glyphs;
   return {static_cast<unsigned char>(glyphs.bytes[cell.character][0]),
           cell.attribute | (glyphs.reverse[cell.character] ? kReverseVideo : 0),
           glyphs.in_line_set[cell.character]};

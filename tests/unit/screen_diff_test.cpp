@@ -259,7 +259,9 @@ class ScreenDiffTest : public testing::Test {
 
   // How the terminal shows |cell| with the glyphs of |shown_|.
   FakeTerminal::Glyph Shown(const Cell& cell) const {
-    if (terminal_.utf8) return {GlyphOf(cell.character), cell.attribute};
+    if (shown_.glyphs == nullptr) {
+      return {GlyphOf(cell.character), cell.attribute};
+    }
     const TerminalGlyphs& glyphs = *shown_.glyphs;
     return {
         static_cast<unsigned char>(glyphs.bytes[cell.character][0]),

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/cp437.h"
-#include "core/utf8.h"
 
 namespace {
 
@@ -26,17 +25,6 @@ OwnBytes Ascii() {
 const LineSet kXtermLines = {
     "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B",
     ""};
-
-TEST(TerminalGlyphsTest, Utf8GivesEveryGlyphInItsOwnForm) {
-  const TerminalGlyphs& glyphs = Utf8TerminalGlyphs();
-  for (int byte = 0; byte < 256; ++byte) {
-    std::string want;
-    AppendUtf8(want, GlyphOf(static_cast<unsigned char>(byte)));
-    EXPECT_EQ(glyphs.bytes[byte], want) << byte;
-  }
-  EXPECT_TRUE(glyphs.in_line_set.none());
-  EXPECT_TRUE(glyphs.reverse.none());
-}
 
 // In the C locale every cell is one ASCII byte: lines from the terminal's
 // set (double lines as single ones), blocks as reverse blanks, letters

@@ -21,14 +21,15 @@ namespace {
 // the glyphs.
 struct Terminal {
   TerminalDescription description;
-  TerminalGlyphs glyphs;
+  std::optional<TerminalGlyphs> glyphs;  // none in UTF-8
 };
 
 // Everything written when a command is handed the terminal and when it
 // comes back (with both standard handles the terminal, or only the output),
 // and on the ways out, in the order written.
 std::vector<std::string> WrittenAroundACommand(const Terminal& terminal) {
-  PrepareModeStrings(terminal.description, terminal.glyphs);
+  PrepareModeStrings(terminal.description,
+                     terminal.glyphs ? &*terminal.glyphs : nullptr);
   return {LeaveSequence(), TakeSequence() + std::string(kNormalScreen),
           std::string(kNormalModes) + std::string(kHideCursor) +
               std::string(kNormalScreen),
@@ -50,8 +51,8 @@ std::vector<Terminal> Terminals() {
   TerminalDescription screen = xterm;
   screen.line_set = {"jjkkllmmnnqqttuuvvwwxx", "\x0e", "\x0f", "\x1b(B\x1b)0"};
   return {
-      {TerminalDescription{}, Utf8TerminalGlyphs()},
-      {xterm, Utf8TerminalGlyphs()},
+      {TerminalDescription{}, std::nullopt},
+      {xterm, std::nullopt},
       {xterm, CodesetGlyphs(ascii, xterm.line_set, true)},
       {screen, CodesetGlyphs(ascii, screen.line_set, true)},
   };
@@ -122,7 +123,8 @@ TEST(TerminalSequencesTest, EveryModeACommandLeavesIsPutBack) {
           << testing::PrintToString(written[i]);
     }
     // The line set is ready where it needs enabling, and left.
-    const TerminalGlyphs& glyphs = terminal.glyphs;
+    if (!terminal.glyphs) continue;
+    const TerminalGlyphs& glyphs = *terminal.glyphs;
     EXPECT_NE(back.find(glyphs.enable_line_set), std::string::npos);
     EXPECT_NE(back.find(glyphs.exit_line_set), std::string::npos);
     EXPECT_NE(leave.find(glyphs.exit_line_set), std::string::npos);
