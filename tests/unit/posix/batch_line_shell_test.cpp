@@ -37,7 +37,9 @@ TEST(ParseBatchLine, TheShellSeesThePathAsOneArgument) {
         "[" + host + "/f]",
         "[--file=" + host + "/f]",
         "[" + substituted + "]",
-        "[" + std::to_string(host.size() + 2) + "]",
+        // '[', not "[": GCC 12 warns falsely of overlapping copies in a
+        // short literal + std::string at -O3 (GCC bug 105329).
+        '[' + std::to_string(host.size() + 2) + "]",
     };
     for (std::size_t i = 0; i < std::size(kPrintForms); ++i) {
       SCOPED_TRACE(d.name + " | " + kPrintForms[i]);

@@ -297,7 +297,9 @@ TEST_F(FilesTest, NoFreeInodeIsFailure67) {
   const ChildResult result = RunInChild([&] {
     MountPrivately(dir_, 0, "size=1m,nr_inodes=8");
     for (int i = 0;; ++i) {
-      const std::string name = (dir_ / ("f" + std::to_string(i))).string();
+      // 'f', not "f": GCC 12 warns falsely of overlapping copies in a
+      // short literal + std::string at -O3 (GCC bug 105329).
+      const std::string name = (dir_ / ('f' + std::to_string(i))).string();
       const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0600);
       if (fd < 0) break;
       ::close(fd);

@@ -47,7 +47,9 @@ void LimitAddressSpace(std::size_t room) {
 // Takes every block malloc still gives, large ones first, and then blocks
 // of every small size, which malloc keeps apart; they are never given back.
 void TakeAllMemory() {
-  void* blocks = nullptr;
+  // Volatile: blocks that are never read again would otherwise let an
+  // optimising compiler drop the allocations themselves.
+  void* volatile blocks = nullptr;
   auto take = [&](std::size_t size) {
     while (void* block = std::malloc(size)) {
       *static_cast<void**>(block) = blocks;
