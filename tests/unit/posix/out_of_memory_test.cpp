@@ -1,8 +1,8 @@
 // Running out of memory ends the run with the report of failure 14 and exit
 // status 1, although the report itself needs memory and memory is what ran
 // out: under an address-space limit, once when the console's transcript
-// outgrew it (as every pasted key's output used to), once when small blocks
-// took the last of it.
+// outgrows it (output that no render drains), once when small blocks took
+// the last of it.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
