@@ -32,12 +32,16 @@ if(NOT GTest_FOUND)
   return()
 endif()
 include(GoogleTest)
+# GoogleTest's header and the standard headers it brings take longer to read
+# than most test files take to compile: each test program reads them once
+# (target_precompile_headers).
 
 add_executable(unit_tests ${unit_test_sources} ${posix_unit_test_sources})
 target_link_libraries(unit_tests PRIVATE program_objects folienreihe_warnings
   GTest::gtest GTest::gtest_main)
 target_compile_definitions(unit_tests PRIVATE
   FOLIENREIHE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_precompile_headers(unit_tests PRIVATE <gtest/gtest.h>)
 gtest_discover_tests(unit_tests TEST_PREFIX unit. NO_PRETTY_VALUES
   PROPERTIES LABELS unit TIMEOUT 60)
 
@@ -51,5 +55,6 @@ target_compile_definitions(e2e_tests PRIVATE
   FOLIENREIHE_BINARY="$<TARGET_FILE:folienreihe>"
   FOLIENREIHE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(e2e_tests folienreihe)
+target_precompile_headers(e2e_tests PRIVATE <gtest/gtest.h>)
 gtest_discover_tests(e2e_tests TEST_PREFIX e2e. NO_PRETTY_VALUES
   PROPERTIES LABELS e2e TIMEOUT 120)

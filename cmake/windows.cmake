@@ -25,5 +25,7 @@ target_link_libraries(unit_tests PRIVATE program_objects folienreihe_warnings
 target_link_options(unit_tests PRIVATE -static)
 target_compile_definitions(unit_tests PRIVATE
   FOLIENREIHE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# GoogleTest's header, read once (see cmake/tests.cmake).
+target_precompile_headers(unit_tests PRIVATE <gtest/gtest.h>)
 gtest_discover_tests(unit_tests TEST_PREFIX unit. NO_PRETTY_VALUES
   DISCOVERY_TIMEOUT 120 PROPERTIES LABELS unit TIMEOUT 120)
