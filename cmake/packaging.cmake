@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the package CPack makes of it: on
 # Windows a zip (packaging_windows.cmake), elsewhere a Debian package.
 set(CPACK_PACKAGE_NAME folienreihe)
-set(CPACK_PACKAGE_VERSION 0.1.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Projektteam Folienreihenschaltwerk")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "pick and start slide presentations with a wireless presenter")
@@ -13,18 +13,20 @@ else()
   install(TARGETS folienreihe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   # The manual pages go in compressed, as Debian keeps them; man reads them
-  # either way.
+  # either way. Their heading names the project's version.
   find_program(GZIP_PROGRAM gzip REQUIRED)
   set(manual_pages)
   foreach(page IN ITEMS "folienreihe.1|man1" "folienreihe.de.1|de/man1")
     string(REPLACE "|" ";" page "${page}")
     list(GET page 0 source)
     list(GET page 1 section)
+    set(versioned ${CMAKE_BINARY_DIR}/man/${source})
+    configure_file(${PROJECT_SOURCE_DIR}/doc/${source} ${versioned} @ONLY)
     set(compressed ${CMAKE_BINARY_DIR}/man/${section}/folienreihe.1.gz)
     add_custom_command(OUTPUT ${compressed}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/${section}
-      COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/doc/${source} > ${compressed}
-      DEPENDS ${PROJECT_SOURCE_DIR}/doc/${source}
+      COMMAND ${GZIP_PROGRAM} -9nc ${versioned} > ${compressed}
+      DEPENDS ${versioned}
       VERBATIM)
     list(APPEND manual_pages ${compressed})
     install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/${section})

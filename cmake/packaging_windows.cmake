@@ -19,6 +19,8 @@ foreach(name LIESMICH.txt inhalt.txt)
 endforeach()
 
 set(CPACK_GENERATOR ZIP)
+# The .exe without its debug sections and symbols: a third of its size.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_FILE_NAME folienreihe-${CPACK_PACKAGE_VERSION}-windows)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})

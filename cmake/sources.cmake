@@ -181,3 +181,15 @@ set(e2e_test_sources
   tests/e2e/terminal_test.cpp
   tests/e2e/tmux_session.cpp
 )
+
+# Fuzz targets: tests/fuzz/<name>_fuzz.cpp, each linked with the core alone
+# (cmake/fuzz.cmake); seeds in tests/fuzz/corpus/<name>/.
+set(fuzz_targets
+  batch_command
+  batch_line
+  compiled_terminfo
+  cursor_report
+  key_decoder
+  line_reader
+  screen_diff
+)

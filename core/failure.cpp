@@ -1,6 +1,5 @@
 #include "core/failure.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 
@@ -8,30 +7,48 @@
 
 namespace {
 
-struct MessageRow {
-  Failure failure;
-  const char* utf8;
-};
-
-constexpr std::array<MessageRow, 17> kMessages = {{
-    {Failure::kIllegalFunctionCall, "Unzulässiger Funktionsaufruf"},
-    {Failure::kOutOfMemory, "Speicherkapazität reicht nicht aus"},
-    {Failure::kOutOfTextSpace, "Platz für Zeichenkette nicht ausreichend"},
-    {Failure::kDeviceTimeout, "Laufzeitfehler am Gerät"},
-    {Failure::kDeviceFault, "Gerätefehler"},
-    {Failure::kOutOfPaper, "Papier zu Ende"},
-    {Failure::kFileNotFound, "Datei nicht gefunden"},
-    {Failure::kDeviceIoError, "Geräte-E/A-Fehler"},
-    {Failure::kDiskFull, "Diskette/Festplatte voll"},
-    {Failure::kBadFileName, "Unzulässiger Dateiname"},
-    {Failure::kTooManyFiles, "Zu viele Dateien"},
-    {Failure::kDeviceUnavailable, "Gerät nicht verfügbar"},
-    {Failure::kPermissionDenied, "Zugriff nicht gestattet"},
-    {Failure::kDiskNotReady, "Diskette nicht bereit"},
-    {Failure::kMediumError, "Datenträgerfehler"},
-    {Failure::kPathFileAccessError, "Pfad-/Datei-Zugriffsfehler"},
-    {Failure::kPathNotFound, "Pfad nicht gefunden"},
-}};
+// The message in UTF-8, or nullptr for a number the program never fails
+// with. A switch without default: -Wswitch names a failure without its
+// message.
+const char* Utf8Message(Failure failure) {
+  switch (failure) {
+    case Failure::kIllegalFunctionCall:
+      return "Unzulässiger Funktionsaufruf";
+    case Failure::kOutOfMemory:
+      return "Speicherkapazität reicht nicht aus";
+    case Failure::kOutOfTextSpace:
+      return "Platz für Zeichenkette nicht ausreichend";
+    case Failure::kDeviceTimeout:
+      return "Laufzeitfehler am Gerät";
+    case Failure::kDeviceFault:
+      return "Gerätefehler";
+    case Failure::kOutOfPaper:
+      return "Papier zu Ende";
+    case Failure::kFileNotFound:
+      return "Datei nicht gefunden";
+    case Failure::kDeviceIoError:
+      return "Geräte-E/A-Fehler";
+    case Failure::kDiskFull:
+      return "Diskette/Festplatte voll";
+    case Failure::kBadFileName:
+      return "Unzulässiger Dateiname";
+    case Failure::kTooManyFiles:
+      return "Zu viele Dateien";
+    case Failure::kDeviceUnavailable:
+      return "Gerät nicht verfügbar";
+    case Failure::kPermissionDenied:
+      return "Zugriff nicht gestattet";
+    case Failure::kDiskNotReady:
+      return "Diskette nicht bereit";
+    case Failure::kMediumError:
+      return "Datenträgerfehler";
+    case Failure::kPathFileAccessError:
+      return "Pfad-/Datei-Zugriffsfehler";
+    case Failure::kPathNotFound:
+      return "Pfad nicht gefunden";
+  }
+  return nullptr;
+}
 
 constexpr char kModuleName[] = "FO_LOTS ";  // a fixed field of eight
 
@@ -62,16 +79,18 @@ void AppendHex4(Text& text, std::uint16_t value) {
 }  // namespace
 
 Text FailureMessage(Failure failure) {
-  for (const MessageRow& row : kMessages) {
-    if (row.failure == failure) return Cp437(row.utf8);
-  }
+  if (const char* utf8 = Utf8Message(failure)) return Cp437(utf8);
   // No operation of the program fails with another number.
   return "Fehler " + std::to_string(static_cast<int>(failure));
 }
 
 CodePosition PositionOf(const std::source_location& at) {
-  return CodePosition{.segment = HashOf(BaseName(at.file_name())),
-                      .offset = static_cast<std::uint16_t>(at.line())};
+  return PositionOf(at.file_name(), at.line());
+}
+
+CodePosition PositionOf(std::string_view file_name, std::uint_least32_t line) {
+  return CodePosition{.segment = HashOf(BaseName(file_name)),
+                      .offset = static_cast<std::uint16_t>(line)};
 }
 
 Text FormatReport(Failure failure, CodePosition position) {

@@ -62,12 +62,14 @@ consteval Failure FailureNumbered(int number) {
 Text FailureMessage(Failure failure);
 
 // Where a failing operation was called: a number for the source file and
-// the line, shown as XXXX:XXXX.
+// the line, shown as XXXX:XXXX. The number depends on the file's base name
+// alone, so that it is the same wherever the source tree lies.
 struct CodePosition {
   std::uint16_t segment = 0;
   std::uint16_t offset = 0;
 };
 CodePosition PositionOf(const std::source_location& at);
+CodePosition PositionOf(std::string_view file_name, std::uint_least32_t line);
 
 // The report's bytes: CR LF, the message, " in Modul FO_LOTS  an Adresse ",
 // the position, CR LF.

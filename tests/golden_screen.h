@@ -123,13 +123,15 @@ inline bool ParseGoldenScreen(std::string_view content, GoldenScreen& screen,
     return false;
   }
   for (int row = 0; row < kGoldenRows; ++row) {
-    std::u32string glyphs = DecodeUtf8(lines[row]);
+    // Decoded in place: GCC 12 warns falsely of a read past a local
+    // std::u32string moved here at -O3.
+    std::u32string& glyphs = screen.glyphs[row];
+    glyphs = DecodeUtf8(lines[row]);
     if (glyphs.size() > kGoldenColumns) {
       error = "line " + line_number(row) + " is wider than 80 cells";
       return false;
     }
     glyphs.resize(kGoldenColumns, U' ');
-    screen.glyphs[row] = std::move(glyphs);
   }
   if (lines[kGoldenRows] != "--") {
     error = "line " + line_number(kGoldenRows) + " should be \"--\"";

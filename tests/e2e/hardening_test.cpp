@@ -40,9 +40,7 @@ void ExpectTerminalAsFound(const TmuxSession& session) {
 // The program's pid, written by the pane's shell before it became the
 // program, once the program waits for input.
 pid_t WaitingProgram(const TmuxSession& session) {
-  session.WaitUntil([&] { return session.ReadFile("pid").has_value(); });
-  const auto pid =
-      static_cast<pid_t>(std::stol(session.ReadFile("pid").value_or("0")));
+  const pid_t pid = session.ProgramPid();
   const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
   session.WaitUntil([&] {
     std::ifstream file(wchan);
@@ -80,7 +78,7 @@ TEST(HardeningTest, ClosedOutputOrErrorLeavesTheKeysWorking) {
     TmuxSession session;
     session.WriteListFile(kThreeEntries);
     ASSERT_TRUE(session.Start(
-        std::string("echo $$ >pid; exec \"$FOLIENREIHE\" ") + redirection));
+        std::string(TmuxSession::kPidThenProgram) + " " + redirection));
     WaitingProgram(session);
     session.SendKeys({"F5"});
     session.SendKeys({"."});
@@ -90,9 +88,10 @@ TEST(HardeningTest, ClosedOutputOrErrorLeavesTheKeysWorking) {
   }
 }
 
-// A FIFO without a writer used to block in open(), a link to /dev/zero to
-// read for ever, both on a raw terminal with Ctrl+C off. Now the report
-// comes at once, before anything of the screen is drawn.
+// A list file that is no regular file is refused before it is read: a FIFO
+// without a writer would block in open(), a link to /dev/zero would be read
+// for ever, both on a raw terminal with Ctrl+C off. The report comes at
+// once, before anything of the screen is drawn.
 TEST(HardeningTest, ListFileThatIsNoRegularFileIsRefused) {
   const struct {
     const char* name;
@@ -132,10 +131,10 @@ TEST(HardeningTest, ListFileThatIsNoRegularFileIsRefused) {
   }
 }
 
-// 1.3 MB pasted at once under a limit of 120 MB of address space used to
-// end in std::bad_alloc and exit status 134, with no report: every key taken
-// between two screen updates kept its output. Now every key is taken, in
-// order, and the run ends normally.
+// The output of the keys taken between two screen updates is not kept past
+// the update: 1.3 MB pasted at once under a limit of 120 MB of address space
+// is taken whole, every key in order, and the run ends normally (not in
+// std::bad_alloc without a report).
 TEST(HardeningTest, LargePasteUnderAnAddressSpaceLimitIsTakenWhole) {
   constexpr int kPageDowns = 325'001;  // 1.3 MB; entry 3 at the end
   TmuxSession session;

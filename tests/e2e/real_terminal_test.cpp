@@ -20,16 +20,9 @@ const std::vector<std::string> kThreeEntries = {
     "viewer /s %PWD%\\drei.pps",
 };
 
-const std::string kPidThenProgram = "echo $$ > pid; exec \"$FOLIENREIHE\"";
-
 bool Shows(const TmuxSession& session, const GoldenScreen& golden) {
   return session.WaitUntil(
       [&] { return DiffGlyphs(golden, session.Rows()).empty(); });
-}
-
-pid_t ProgramPid(const TmuxSession& session) {
-  session.WaitUntil([&] { return session.ReadFile("pid").has_value(); });
-  return static_cast<pid_t>(std::stol(session.ReadFile("pid").value_or("0")));
 }
 
 // The modes of the pane that a program may leave on, as tmux reports them.
@@ -127,7 +120,7 @@ TEST(RealTerminalTest, StopGivesTheTerminalBackAndContinuePaintsAgain) {
   ASSERT_TRUE(session.Start("bash job.sh"));
   const GoldenScreen start = LoadScreen("start.txt");
   ASSERT_TRUE(Shows(session, start));
-  const pid_t program = ProgramPid(session);
+  const pid_t program = session.ProgramPid();
   ASSERT_GT(program, 0);
   ASSERT_EQ(kill(program, SIGTSTP), 0);
 
@@ -181,9 +174,9 @@ TEST(RealTerminalTest, StopDuringACommandPaintsAgainAfterIt) {
 TEST(RealTerminalTest, StopWithoutAShellKeepsTheTerminal) {
   TmuxSession session;
   session.WriteListFile(kThreeEntries);
-  ASSERT_TRUE(session.Start(kPidThenProgram));
+  ASSERT_TRUE(session.Start(TmuxSession::kPidThenProgram));
   ASSERT_TRUE(Shows(session, LoadScreen("start.txt")));
-  const pid_t program = ProgramPid(session);
+  const pid_t program = session.ProgramPid();
   ASSERT_GT(program, 0);
   ASSERT_EQ(kill(program, SIGTSTP), 0);
   session.SendKeys({"NPage"});
@@ -193,16 +186,18 @@ TEST(RealTerminalTest, StopWithoutAShellKeepsTheTerminal) {
   EXPECT_EQ(session.PaneFormat("#{keypad_flag}"), "1");
 }
 
-// Every signal that ends the process by default gives the terminal back.
+// Every signal that ends the process by default gives the terminal back:
+// SIGTERM, the one a system sends at shutdown, and others the program does
+// not expect.
 TEST(RealTerminalTest, EndingSignalsGiveTheTerminalBack) {
-  for (const int signal_number : {SIGUSR1, SIGALRM, SIGXCPU}) {
+  for (const int signal_number : {SIGTERM, SIGUSR1, SIGALRM, SIGXCPU}) {
     SCOPED_TRACE(signal_number);
     TmuxSession session;
     session.WriteListFile(kThreeEntries);
-    ASSERT_TRUE(session.Start(kPidThenProgram));
+    ASSERT_TRUE(session.Start(TmuxSession::kPidThenProgram));
     ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
     ASSERT_FALSE(session.Cursor().visible);
-    const pid_t program = ProgramPid(session);
+    const pid_t program = session.ProgramPid();
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, signal_number), 0);
     ASSERT_TRUE(session.WaitForExit());

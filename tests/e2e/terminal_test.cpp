@@ -1,10 +1,6 @@
-// The terminal on the ways a run can be disturbed from outside: a resize
-// repaints the whole screen, and a termination signal still gives the
-// terminal back as it was found.
-#include <csignal>
+// The terminal disturbed from outside: a resize repaints the whole screen.
+// (The signals that end the run: real_terminal_test.cpp.)
 #include <string>
-
-#include <sys/types.h>
 
 #include "gtest/gtest.h"
 #include "tests/e2e/tmux_session.h"
@@ -16,13 +12,6 @@ const std::string kThreeEntries =
     "viewer /s %PWD%\\eins.pps\r\n"
     "viewer /s %PWD%\\zwei.pps\r\n"
     "viewer /s %PWD%\\drei.pps\r\n";
-
-// The program's pid, which the pane's shell wrote before it became the
-// program.
-pid_t ProgramPid(const TmuxSession& session) {
-  session.WaitUntil([&] { return session.ReadFile("pid").has_value(); });
-  return static_cast<pid_t>(std::stol(session.ReadFile("pid").value_or("0")));
-}
 
 TEST(TerminalTest, ResizeRepaintsTheWholeScreen) {
   TmuxSession session;
@@ -41,22 +30,6 @@ TEST(TerminalTest, ResizeRepaintsTheWholeScreen) {
   EXPECT_TRUE(session.WaitUntil(
       [&] { return DiffGlyphs(golden, session.Rows()).empty(); }))
       << DiffGlyphs(golden, session.Rows());
-}
-
-TEST(TerminalTest, TerminationSignalGivesTheTerminalBack) {
-  TmuxSession session;
-  session.WriteListFile(kThreeEntries);
-  ASSERT_TRUE(session.Start("echo $$ > pid; exec \"$FOLIENREIHE\""));
-  ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
-  ASSERT_FALSE(session.Cursor().visible);
-  const pid_t program = ProgramPid(session);
-  ASSERT_GT(program, 0);
-  ASSERT_EQ(kill(program, SIGTERM), 0);
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitStatus(), 128 + SIGTERM);
-  EXPECT_TRUE(session.Cursor().visible);
-  EXPECT_FALSE(session.SttyBefore().empty());
-  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 }
 
 }  // namespace

@@ -220,6 +220,16 @@ std::optional<std::string> TmuxSession::ReadFile(
   return ReadWhole(path.is_absolute() ? path : work_ / path);
 }
 
+pid_t TmuxSession::ProgramPid() const {
+  // The shell creates the file before it writes the number and line end.
+  const auto written = [&] {
+    const std::optional<std::string> pid = ReadFile("pid");
+    return pid.has_value() && pid->ends_with('\n');
+  };
+  if (!WaitUntil(written)) return 0;
+  return static_cast<pid_t>(std::stol(ReadFile("pid").value_or("0")));
+}
+
 void TmuxSession::SetEnvironment(const std::string& name,
                                  const std::string& value) {
   environment_[name] = value;

@@ -6,6 +6,8 @@
 // they expect shows up.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -75,6 +77,13 @@ class TmuxSession {
   // command's exit status; then the pane stays open, so its last screen can
   // still be read. Fails the test (and returns false) when tmux cannot start.
   bool Start(const std::string& command = "\"$FOLIENREIHE\"");
+  // A command for Start() whose shell writes its pid to the file pid in
+  // WorkDirectory() and then becomes the program, which keeps that pid.
+  static constexpr char kPidThenProgram[] =
+      "echo $$ > pid; exec \"$FOLIENREIHE\"";
+  // The program's pid as the pane's shell wrote it to the file pid (see
+  // kPidThenProgram), once it is there; 0 when it does not come.
+  pid_t ProgramPid() const;
 
   // Sends tmux key names ("NPage", "PPage", "F5", "Escape", "Enter", "a").
   void SendKeys(const std::vector<std::string>& keys) const;

@@ -147,7 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                      entry.find("Z:\\") != std::string::npos)) {
     return 0;
   }
-  const std::string line = "@" + Replace(entry, "%PWD%", directory) +
+  // '@', not "@": GCC 12 warns falsely of overlapping copies in a short
+  // literal + std::string at -O3 (GCC bug 105329).
+  const std::string line = '@' + Replace(entry, "%PWD%", directory) +
                            " >" + temp + "\\~OUT.TXT 2>" + temp +
                            "\\~ERR.TXT";
   const std::string contents = line + "\r\n";

@@ -416,7 +416,7 @@ TEST(ConsoleModel, RowTextHasEightyBytes) {
   ConsoleModel console;
   LocateCursor(console, 25, 79);
   WriteText(console, "yz");
-  EXPECT_EQ(RowText(console, 25), Repeat(' ', 78) + "yz");
+  EXPECT_EQ(RowText(console, 25), Repeat(' ', 78).append("yz"));
   ExpectPosition(console, 25, 81);
 }
 

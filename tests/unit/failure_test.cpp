@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <source_location>
 #include <string>
 
 #include "core/cp437.h"
@@ -57,45 +58,45 @@ TEST(FailureReport, EveryNumberHasItsOwnMessage) {
   std::set<Text> messages;
   for (const Failure failure : kAll) {
     const Text message = FailureMessage(failure);
+    // A number without a message shows as "Fehler N", which is unique too.
+    EXPECT_FALSE(message.starts_with("Fehler ")) << message;
     EXPECT_EQ(message.find_first_of("\r\n?"), Text::npos) << message;
     messages.insert(message);
   }
   EXPECT_EQ(messages.size(), std::size(kAll));
 }
 
-// Call sites as the source files that call failing operations have them.
-#line 100 "/work/main/control/list_file.cpp"
-constexpr CallSite kListFile = CallSite::current();
-#line 100 "/work/main/control/start_entry.cpp"
-constexpr CallSite kStartEntry = CallSite::current();
-#line 100 "/work/main/control/key_dispatch.cpp"
-constexpr CallSite kKeyDispatch = CallSite::current();
-#line 100 "/work/main/control/main.cpp"
-constexpr CallSite kMain = CallSite::current();
-#line 100 "/work/main/system/text.cpp"
-constexpr CallSite kText = CallSite::current();
-#line 100 "/work/main/system/environment.cpp"
-constexpr CallSite kEnvironment = CallSite::current();
-#line 100 "/elsewhere/build/tree/control/main.cpp"
-constexpr CallSite kMainElsewhere = CallSite::current();
-#line 300 "/work/main/control/main.cpp"
-constexpr CallSite kMainLater = CallSite::current();
-#line 85 "tests/unit/failure_test.cpp"
-
 TEST(FailureReport, EachCallingSourceFileHasItsOwnSegment) {
+  // The source files that call failing operations.
+  const char* const kFiles[] = {
+      "/work/main/control/list_file.cpp",
+      "/work/main/control/start_entry.cpp",
+      "/work/main/control/key_dispatch.cpp",
+      "/work/main/control/main.cpp",
+      "/work/main/core/text.cpp",
+      "/work/main/platform/environment.cpp",
+  };
   std::set<std::uint16_t> segments;
-  for (const CallSite& at :
-       {kListFile, kStartEntry, kKeyDispatch, kMain, kText, kEnvironment}) {
-    segments.insert(PositionOf(at).segment);
-  }
-  EXPECT_EQ(segments.size(), 6u);
+  for (const char* file : kFiles) segments.insert(PositionOf(file, 100).segment);
+  EXPECT_EQ(segments.size(), std::size(kFiles));
 }
 
-TEST(FailureReport, PositionIsTheFileAndTheLine) {
-  EXPECT_EQ(PositionOf(kMain).segment, PositionOf(kMainElsewhere).segment);
-  EXPECT_EQ(PositionOf(kMain).segment, PositionOf(kMainLater).segment);
-  EXPECT_EQ(PositionOf(kMain).offset, 100);
-  EXPECT_EQ(PositionOf(kMainLater).offset, 300);
+TEST(FailureReport, PositionIsTheBaseNameAndTheLine) {
+  const CodePosition main = PositionOf("/work/main/control/main.cpp", 100);
+  for (const char* elsewhere :
+       {"/elsewhere/build/tree/control/main.cpp", "control/main.cpp",
+        "main.cpp", "C:\\quellen\\control\\main.cpp"}) {
+    EXPECT_EQ(PositionOf(elsewhere, 100).segment, main.segment) << elsewhere;
+  }
+  EXPECT_EQ(main.offset, 100);
+  EXPECT_EQ(PositionOf("/work/main/control/main.cpp", 300).offset, 300);
+}
+
+TEST(FailureReport, PositionOfACallIsItsFileAndLine) {
+  const std::source_location here = std::source_location::current();
+  const CodePosition position = PositionOf(here);
+  EXPECT_EQ(position.segment, PositionOf("failure_test.cpp", 0).segment);
+  EXPECT_EQ(position.offset, here.line());
 }
 
 }  // namespace

@@ -41,7 +41,9 @@ TEST(ParseCommandLine, WhatTheArgumentsAskFor) {
   for (const auto& c : kCases) {
     std::string shown;
     for (const std::string_view argument : c.arguments) {
-      shown += "[" + std::string(argument) + "]";
+      shown += '[';
+      shown += argument;
+      shown += ']';
     }
     const CommandLine parsed = ParseCommandLine(c.arguments);
     EXPECT_EQ(parsed.request, c.request) << shown;

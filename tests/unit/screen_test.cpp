@@ -310,7 +310,8 @@ TEST(GoldenScreen, AcceptsRowsWithoutTrailingBlanksAndReportsChanges) {
   }
   file += "--\n";
   for (int row = 1; row <= kGoldenRows; ++row) {
-    file += std::string(kGoldenColumns, row == 11 ? 'c' : '7') + "\n";
+    file.append(kGoldenColumns, row == 11 ? 'c' : '7');
+    file += '\n';
   }
   file += "--\nnotes\n";
   GoldenScreen golden;
@@ -335,7 +336,8 @@ TEST(GoldenScreen, RejectsAMisplacedSeparator) {
   std::string file(kGoldenRows - 1, '\n');
   file += "--\n";
   for (int row = 0; row <= kGoldenRows; ++row) {
-    file += std::string(kGoldenColumns, '7') + "\n";
+    file.append(kGoldenColumns, '7');
+    file += '\n';
   }
   GoldenScreen golden;
   std::string error;

@@ -1,6 +1,5 @@
 // The command processor's shell commands given to /bin/sh itself.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "core/batch_line.h"
 #include "tests/unit/batch_line_cases.h"
+#include "tests/unit/posix/temporary_directory.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 // What /bin/sh makes of the commands: the path as one argument, exact, and
 // nothing else run.
 TEST(ParseBatchLine, TheShellSeesThePathAsOneArgument) {
-  std::string work = (fs::temp_directory_path() / "batch_line_XXXXXX").string();
-  ASSERT_NE(mkdtemp(work.data()), nullptr);
+  const TemporaryDirectory temporary("batch_line_shell_test");
+  const std::string work = temporary.Path().string();
   const char* const kPrintForms[] = {
       R"(printf '[%s]' %PWD%\f)", R"(printf '[%s]' "%PWD%\f")",
       R"(printf '[%s]' '%PWD%\f')", R"(printf '[%s]' --file=%PWD%\f)",
@@ -37,7 +37,9 @@ TEST(ParseBatchLine, TheShellSeesThePathAsOneArgument) {
         "[" + host + "/f]",
         "[--file=" + host + "/f]",
         "[" + substituted + "]",
-        "[" + std::to_string(host.size() + 2) + "]",
+        // '[', not "[": GCC 12 warns falsely of overlapping copies in a
+        // short literal + std::string at -O3 (GCC bug 105329).
+        '[' + std::to_string(host.size() + 2) + "]",
     };
     for (std::size_t i = 0; i < std::size(kPrintForms); ++i) {
       SCOPED_TRACE(d.name + " | " + kPrintForms[i]);
@@ -59,7 +61,6 @@ TEST(ParseBatchLine, TheShellSeesThePathAsOneArgument) {
       EXPECT_TRUE(fs::is_empty(work));
     }
   }
-  fs::remove_all(work);
 }
 
 }  // namespace

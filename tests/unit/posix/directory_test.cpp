@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 
 #include "platform/terminal.h"
 #include "tests/unit/posix/run_in_child.h"
+#include "tests/unit/posix/temporary_directory.h"
 
 namespace {
 
@@ -66,11 +66,6 @@ class QueryWorkingDirectoryTest : public testing::Test {
   void SetUp() override {
     saved_directory_ = std::filesystem::current_path();
     if (const char* pwd = std::getenv("PWD")) saved_pwd_ = pwd;
-    std::string pattern = testing::TempDir() + "directory_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    char physical[PATH_MAX];
-    ASSERT_NE(realpath(pattern.c_str(), physical), nullptr);
-    base_ = physical;
   }
 
   void TearDown() override {
@@ -80,7 +75,6 @@ class QueryWorkingDirectoryTest : public testing::Test {
     } else {
       unsetenv("PWD");
     }
-    std::filesystem::remove_all(base_);
   }
 
   // Makes |path| the current directory with |pwd| as PWD (unset: nullopt).
@@ -94,7 +88,8 @@ class QueryWorkingDirectoryTest : public testing::Test {
     }
   }
 
-  std::string base_;
+  const TemporaryDirectory temporary_{"directory_test"};
+  const std::string base_ = temporary_.Path().string();
 
  private:
   std::filesystem::path saved_directory_;

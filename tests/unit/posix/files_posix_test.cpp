@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/unit/posix/run_in_child.h"
+#include "tests/unit/posix/temporary_directory.h"
 
 namespace {
 
@@ -72,19 +73,13 @@ void RaiseHandleLimit() {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/files_posix_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // The DOS path of |name| in the test directory; '/' separates there too.
   std::string PathOf(const std::string& name) const {
     return (dir_ / name).string();
   }
 
-  fs::path dir_;
+  const TemporaryDirectory temporary_{"files_posix_test"};
+  const fs::path dir_ = temporary_.Path();
 };
 
 TEST_F(FilesTest, WritesTheLineWithCrLfForItsOwnerOnly) {
@@ -297,7 +292,9 @@ TEST_F(FilesTest, NoFreeInodeIsFailure67) {
   const ChildResult result = RunInChild([&] {
     MountPrivately(dir_, 0, "size=1m,nr_inodes=8");
     for (int i = 0;; ++i) {
-      const std::string name = (dir_ / ("f" + std::to_string(i))).string();
+      // 'f', not "f": GCC 12 warns falsely of overlapping copies in a
+      // short literal + std::string at -O3 (GCC bug 105329).
+      const std::string name = (dir_ / ('f' + std::to_string(i))).string();
       const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0600);
       if (fd < 0) break;
       ::close(fd);

@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "tests/unit/posix/run_in_child.h"
+#include "tests/unit/posix/temporary_directory.h"
 
 namespace {
 
@@ -22,18 +23,12 @@ namespace fs = std::filesystem;
 
 class ReadingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/files_reading_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir_ = name;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string PathOf(const std::string& name) const {
     return (dir_ / name).string();
   }
 
-  fs::path dir_;
+  const TemporaryDirectory temporary_{"files_reading_posix_test"};
+  const fs::path dir_ = temporary_.Path();
 };
 
 // A socket file bound at |path|; it stays when the socket is closed.

@@ -11,6 +11,7 @@
 
 #include "control/program_state.h"
 #include "tests/unit/posix/run_in_child.h"
+#include "tests/unit/posix/temporary_directory.h"
 
 namespace {
 
@@ -21,15 +22,9 @@ class ListFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = std::filesystem::current_path();
-    char name[] = "/tmp/list_file_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    directory_ = name;
-    std::filesystem::current_path(directory_);
+    std::filesystem::current_path(directory_.Path());
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
 
   static void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -49,7 +44,7 @@ class ListFileTest : public ::testing::Test {
 
  private:
   std::filesystem::path previous_;
-  std::filesystem::path directory_;
+  const TemporaryDirectory directory_{"list_file_test"};
 };
 
 std::string Lines(int count) {

@@ -1,8 +1,8 @@
 // Running out of memory ends the run with the report of failure 14 and exit
 // status 1, although the report itself needs memory and memory is what ran
 // out: under an address-space limit, once when the console's transcript
-// outgrew it (as every pasted key's output used to), once when small blocks
-// took the last of it.
+// outgrows it (output that no render drains), once when small blocks took
+// the last of it.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -47,7 +47,9 @@ void LimitAddressSpace(std::size_t room) {
 // Takes every block malloc still gives, large ones first, and then blocks
 // of every small size, which malloc keeps apart; they are never given back.
 void TakeAllMemory() {
-  void* blocks = nullptr;
+  // Volatile: blocks that are never read again would otherwise let an
+  // optimising compiler drop the allocations themselves.
+  void* volatile blocks = nullptr;
   auto take = [&](std::size_t size) {
     while (void* block = std::malloc(size)) {
       *static_cast<void**>(block) = blocks;

@@ -20,6 +20,7 @@
 #include "platform/directory.h"
 #include "platform/process.h"
 #include "tests/unit/posix/run_in_child.h"
+#include "tests/unit/posix/temporary_directory.h"
 
 namespace {
 
@@ -81,13 +82,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // working directory (%PWD%) and, unless a test says otherwise, TEMP.
 class StartPresentationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "start_XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    temp_ = dir_.string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { temp_ = dir_.string(); }
 
   // %PWD% of the entries: the directory as the DOS side sees it.
   std::string Directory() const { return "Z:" + WorkingPath(true); }
@@ -119,7 +114,8 @@ class StartPresentationTest : public ::testing::Test {
     return fs::exists(fs::symlink_status(dir_ / name, ignored));
   }
 
-  fs::path dir_;
+  const TemporaryDirectory temporary_{"start_entry_test"};
+  const fs::path dir_ = temporary_.Path();
   std::string temp_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/windows/batch_cleanup_windows.h"
 
@@ -14,7 +15,12 @@ namespace {
 class BatchCleanupTest : public testing::Test {
  protected:
   void SetUp() override {
-    directory_ = std::filesystem::current_path() / "folienreihe-cleanup-test";
+    // One directory a test: CTest runs them side by side.
+    directory_ = std::filesystem::current_path() /
+                 ("folienreihe-cleanup-test-" +
+                  std::string(testing::UnitTest::GetInstance()
+                                  ->current_test_info()
+                                  ->name()));
     std::filesystem::create_directories(directory_);
     batch_ = directory_ / "~zeig_pr.bat";
   }

@@ -19,7 +19,12 @@ constexpr char kName[] = "FOLIENREIHE_TEST_VAR";
 class EnvironmentTest : public testing::Test {
  protected:
   void SetUp() override {
-    directory_ = std::filesystem::current_path() / "folienreihe-env-test";
+    // One directory a test: CTest runs them side by side.
+    directory_ = std::filesystem::current_path() /
+                 ("folienreihe-env-test-" +
+                  std::string(testing::UnitTest::GetInstance()
+                                  ->current_test_info()
+                                  ->name()));
     std::filesystem::create_directories(directory_);
   }
   void TearDown() override {

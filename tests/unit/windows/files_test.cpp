@@ -14,8 +14,11 @@ namespace {
 class FilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Below the current directory: the prefix's TEMP may name anything.
-    directory_ = std::filesystem::current_path() / "folienreihe-files-test";
+    // Below the current directory: the prefix's TEMP may name anything. One
+    // for each test, since CTest runs them side by side.
+    directory_ = std::filesystem::current_path() /
+                 (std::string("folienreihe-files-test.") +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(directory_);
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/windows/output_file_windows.h"
 
@@ -13,7 +14,12 @@ namespace {
 class OutputFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    directory_ = std::filesystem::current_path() / "folienreihe-output-test";
+    // One directory a test: CTest runs them side by side.
+    directory_ = std::filesystem::current_path() /
+                 ("folienreihe-output-test-" +
+                  std::string(testing::UnitTest::GetInstance()
+                                  ->current_test_info()
+                                  ->name()));
     std::filesystem::create_directories(directory_);
     path_ = directory_ / "~OUT.TXT";
   }
