@@ -227,7 +227,7 @@ TEST(RealTerminalTest, EndingSignalDuringACommandGivesTheTerminalBack) {
     session.WriteListFile(entries);
     ASSERT_TRUE(session.Start(kProgramWithDefaultSignals));
     ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
-    const pid_t program = ProgramPid(session);
+    const pid_t program = session.ProgramPid();
     ASSERT_GT(program, 0);
     session.SendText(".");
     ASSERT_TRUE(session.WaitUntil(
