@@ -29,6 +29,7 @@ set(core_sources
   core/screen_diff.cpp
   core/shell_scan.cpp
   core/shown_screen.cpp
+  core/terminal_glyphs.cpp
   core/terminal_keys.cpp
   core/terminfo_names.cpp
   core/text.cpp
@@ -49,6 +50,7 @@ set(seam_sources
 )
 
 set(posix_sources
+  platform/posix/codeset_posix.cpp
   platform/posix/command_processor_posix.cpp
   platform/posix/command_text_posix.cpp
   platform/posix/console_window_posix.cpp
@@ -129,6 +131,7 @@ set(unit_test_sources
   tests/unit/screen_diff_test.cpp
   tests/unit/screen_test.cpp
   tests/unit/shown_screen_test.cpp
+  tests/unit/terminal_glyphs_test.cpp
   tests/unit/utf8_test.cpp
   tests/unit/wide_text_test.cpp
 )
@@ -136,6 +139,7 @@ set(unit_test_sources
 set(posix_unit_test_sources
   ${windows_pure_sources}
   tests/unit/posix/batch_line_shell_test.cpp
+  tests/unit/posix/codeset_posix_test.cpp
   tests/unit/posix/directory_test.cpp
   tests/unit/posix/environment_test.cpp
   tests/unit/posix/failure_report_test.cpp
@@ -147,6 +151,7 @@ set(posix_unit_test_sources
   tests/unit/posix/out_of_memory_test.cpp
   tests/unit/posix/standard_descriptors_test.cpp
   tests/unit/posix/start_entry_test.cpp
+  tests/unit/posix/terminal_sequences_test.cpp
   tests/unit/posix/terminfo_posix_test.cpp
 )
 
@@ -165,12 +170,14 @@ set(e2e_test_sources
   tests/e2e/hardening_test.cpp
   tests/e2e/hostile_names_test.cpp
   tests/e2e/key_arrival_test.cpp
+  tests/e2e/locale_test.cpp
   tests/e2e/real_terminal_test.cpp
   tests/e2e/selection_test.cpp
   tests/e2e/spine_test.cpp
   tests/e2e/start_test.cpp
   tests/e2e/temp_folder_test.cpp
   tests/e2e/terminal_description_test.cpp
+  tests/e2e/terminal_size_test.cpp
   tests/e2e/terminal_test.cpp
   tests/e2e/tmux_session.cpp
 )

@@ -23,7 +23,9 @@ int SgrForeground(int attribute) {
   return (colour >= 8 ? 90 : 30) + kSgrColour[colour & 7];
 }
 
-int SgrBackground(int attribute) { return 40 + kSgrColour[(attribute >> 4) & 7]; }
+int SgrBackground(int attribute) {
+  return 40 + kSgrColour[(attribute >> 4) & 7];
+}
 
 std::string Sequence(std::string_view parameters, char final_byte) {
   std::string sequence(kCsi);
@@ -41,6 +43,7 @@ std::string AttributeChange(int from, int to) {
   std::string full = "0;" + std::to_string(SgrForeground(to)) + ';' +
                      std::to_string(SgrBackground(to));
   if (to & kBlinkBit) full += ";5";
+  if (to & kReverseVideo) full += ";7";
   if (from < 0) return Sequence(full, 'm');
   std::string parts;
   const auto add = [&parts](int code) {
@@ -50,6 +53,9 @@ std::string AttributeChange(int from, int to) {
   if ((from & 0x0F) != (to & 0x0F)) add(SgrForeground(to));
   if ((from & 0x70) != (to & 0x70)) add(SgrBackground(to));
   if ((from & kBlinkBit) != (to & kBlinkBit)) add(to & kBlinkBit ? 5 : 25);
+  if ((from & kReverseVideo) != (to & kReverseVideo)) {
+    add(to & kReverseVideo ? 7 : 27);
+  }
   return Sequence(parts.size() < full.size() ? parts : full, 'm');
 }
 
@@ -59,10 +65,40 @@ void SetAttribute(ShownScreen& shown, int attribute, std::string& out) {
   shown.attribute = attribute;
 }
 
-std::string Glyph(unsigned char character) {
-  std::string glyph;
-  AppendUtf8(glyph, GlyphOf(character));
-  return glyph;
+void AppendGlyph(const ShownScreen& shown, unsigned char character,
+                 std::string& out) {
+  if (shown.glyphs == nullptr) {
+    AppendUtf8(out, GlyphOf(character));
+  } else {
+    out += shown.glyphs->bytes[character];
+  }
+}
+
+// The SGR state in which |cell| is written: its attribute, and reverse
+// video where the terminal shows its glyph so.
+int FormAttribute(const ShownScreen& shown, const Cell& cell) {
+  const bool reverse =
+      shown.glyphs != nullptr && shown.glyphs->reverse[cell.character];
+  return cell.attribute | (reverse ? kReverseVideo : 0);
+}
+
+bool InLineSet(const ShownScreen& shown, const Cell& cell) {
+  return shown.glyphs != nullptr && shown.glyphs->in_line_set[cell.character];
+}
+
+// Brings the terminal into or out of its line-drawing set.
+void UseLineSet(ShownScreen& shown, bool on, std::string& out) {
+  if (shown.in_line_set == on) return;
+  // Only a table with a line set puts a cell in it.
+  out += on ? shown.glyphs->enter_line_set : shown.glyphs->exit_line_set;
+  shown.in_line_set = on;
+}
+
+// Writes |cell| where the cursor is, in its colours and its set.
+void WriteCell(ShownScreen& shown, const Cell& cell, std::string& out) {
+  SetAttribute(shown, FormAttribute(shown, cell), out);
+  UseLineSet(shown, InLineSet(shown, cell), out);
+  AppendGlyph(shown, cell.character, out);
 }
 
 std::string AbsoluteMove(int row, int column) {
@@ -80,10 +116,12 @@ std::string Rewrite(const ConsoleModel& model, const ShownScreen& shown,
   for (int c = shown.cursor_column; c < column; ++c) {
     const int i = CellIndex(shown.cursor_row, c);
     const Cell& cell = model.cells[i];
-    if (!SurelyShows(shown, model, i) || cell.attribute != shown.attribute) {
+    if (!SurelyShows(shown, model, i) ||
+        FormAttribute(shown, cell) != shown.attribute ||
+        InLineSet(shown, cell) != shown.in_line_set) {
       return {};
     }
-    glyphs += Glyph(cell.character);
+    AppendGlyph(shown, cell.character, glyphs);
   }
   return glyphs;
 }
@@ -91,7 +129,8 @@ std::string Rewrite(const ConsoleModel& model, const ShownScreen& shown,
 // The shortest bytes that bring the cursor from where the terminal has it
 // to |row|, |column|. Besides the escape sequences, the one-byte moves count:
 // CR to column 1, BS one column left, and LF one row down where the terminal
-// does not add a CR to it. Targets lie within 25 rows, so LF never scrolls.
+// does not add a CR to it. Targets lie within the terminal's rows, so LF never
+// scrolls.
 std::string CursorMove(const ConsoleModel& model, const ShownScreen& shown,
                        int row, int column) {
   std::string best = AbsoluteMove(row, column);
@@ -181,14 +220,13 @@ void ScrollTerminal(const ConsoleModel& model, ShownScreen& shown, int scrolls,
 
 void WriteCells(const ConsoleModel& model, ShownScreen& shown,
                 std::string& out) {
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= shown.rows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const int i = CellIndex(row, column);
       if (!MustWrite(model, shown, i)) continue;
       const Cell& cell = model.cells[i];
       MoveCursor(model, shown, row, column, out);
-      SetAttribute(shown, cell.attribute, out);
-      out += Glyph(cell.character);
+      WriteCell(shown, cell, out);
       shown.cells[i] = cell;
       shown.stale.reset(i);
       // After the last column the cursor waits for a wrap, or has moved
@@ -211,8 +249,11 @@ void RenderDifference(ConsoleModel& model, ShownScreen& shown,
   out.append(static_cast<std::size_t>(model.bells), '\a');
   WriteCells(model, shown, out);
   shown.known = true;
+  // Between renders the terminal is in its normal set: whatever else
+  // writes to it meets letters as letters.
+  UseLineSet(shown, false, out);
   if (place_cursor) {
-    MoveCursor(model, shown, model.row,
+    MoveCursor(model, shown, std::min(model.row, shown.rows),
                std::min(model.column, kScreenColumns), out);
   }
   MarkRendered(model);
@@ -221,17 +262,15 @@ void RenderDifference(ConsoleModel& model, ShownScreen& shown,
 void RenderSizeNotice(int columns, int rows, ShownScreen& shown,
                       std::string& out) {
   // Code page 437, like every text of the program.
-  const std::string notice = "Fenster zu klein: " +
-                             std::to_string(kScreenColumns) + 'x' +
-                             std::to_string(kScreenRows) +
-                             " Zeichen n\x94tig, jetzt " +
-                             std::to_string(columns) + 'x' +
-                             std::to_string(rows);
+  const std::string notice =
+      "Fenster zu klein: " + std::to_string(kLeastColumns) + 'x' +
+      std::to_string(kLeastRows) + " Zeichen n\x94tig, jetzt " +
+      std::to_string(columns) + 'x' + std::to_string(rows);
   out += "\x1b[0m\x1b[H\x1b[2J";
-  const std::size_t fits =
-      static_cast<std::size_t>(std::max(columns, 1));
+  const std::size_t fits = static_cast<std::size_t>(std::max(columns, 1));
+  // Letters, digits and an umlaut: none of them in the line-drawing set.
   for (std::size_t i = 0; i < notice.size() && i < fits; ++i) {
-    out += Glyph(static_cast<unsigned char>(notice[i]));
+    AppendGlyph(shown, static_cast<unsigned char>(notice[i]), out);
   }
   ForgetShown(shown);
 }
@@ -245,11 +284,10 @@ void RenderClipped(const ConsoleModel& model, int columns, int rows,
   for (int row = 1; row <= last_row; ++row) {
     out += AbsoluteMove(row, 1);
     for (int column = 1; column <= last_column; ++column) {
-      const Cell& cell = CellAt(model, row, column);
-      SetAttribute(shown, cell.attribute, out);
-      out += Glyph(cell.character);
+      WriteCell(shown, CellAt(model, row, column), out);
     }
   }
+  UseLineSet(shown, false, out);
   if (place_cursor) {
     out += AbsoluteMove(std::min(model.row, last_row),
                         std::min(model.column, last_column));

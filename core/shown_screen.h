@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/console_model.h"
+#include "core/terminal_glyphs.h"
 
 // What the terminal or console is believed to show.
 struct ShownScreen {
@@ -19,7 +20,11 @@ struct ShownScreen {
   bool known = false;  // false: nothing is known, the next render paints all
   int cursor_row = 0;  // terminal cursor, 0 when unknown
   int cursor_column = 0;
-  int attribute = -1;  // last SGR state sent, -1 when unknown
+  // Last SGR state sent, -1 when unknown: a cell attribute, and
+  // kReverseVideo for reverse video.
+  int attribute = -1;
+  // Whether the terminal is in its line-drawing set (see terminal_glyphs.h).
+  bool in_line_set = false;
   // Whether LF only moves the cursor down (the terminal adds no CR to it),
   // so that it can serve as the shortest move one row down.
   bool bare_line_feed = false;
@@ -27,7 +32,17 @@ struct ShownScreen {
   // background. Where they do not (GNU screen), the terminal's own
   // background shows there, so the renderer writes those blanks itself.
   bool erase_fills_background = true;
+  // How many rows of the screen the terminal has: kLeastRows leaves row 25,
+  // where the launcher draws nothing, unseen.
+  int rows = kScreenRows;
+  // How the terminal shows each byte outside UTF-8; null where every byte
+  // is its glyph in UTF-8.
+  const TerminalGlyphs* glyphs = nullptr;
 };
+
+// The bit of |ShownScreen::attribute| for reverse video, beside the eight
+// bits of a cell's attribute.
+inline constexpr int kReverseVideo = 0x100;
 
 // Whether the next render must write cell |i| (0-based): nothing is known
 // of the screen, or the model touched the cell and the screen shows

@@ -8,7 +8,8 @@
 enum class PlainStream { kOutput, kError };
 
 // Writes the code page 437 |text| to |stream|: LF ends a line, every other
-// byte is its glyph. On POSIX the glyphs go out as UTF-8 with LF; on Windows
-// through the console's wide calls, or as code page 437 bytes with CR LF
-// when the stream is no console.
+// byte is its glyph. On POSIX the glyphs go out in the locale's codeset
+// (UTF-8, or its own bytes with a base letter or '?' for what it lacks)
+// with LF; on Windows through the console's wide calls, or as code page 437
+// bytes with CR LF when the stream is no console.
 void WritePlainText(PlainStream stream, const Text& text);

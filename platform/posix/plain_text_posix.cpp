@@ -3,9 +3,8 @@
 #include <cerrno>
 #include <string>
 
-#include "core/cp437.h"
-#include "core/utf8.h"
 #include "platform/plain_text.h"
+#include "platform/posix/codeset_posix.h"
 
 void WritePlainText(PlainStream stream, const Text& text) {
   std::string out;
@@ -14,7 +13,7 @@ void WritePlainText(PlainStream stream, const Text& text) {
     if (byte == '\n') {
       out.push_back('\n');
     } else {
-      AppendUtf8(out, GlyphOf(static_cast<unsigned char>(byte)));
+      AppendPlainGlyph(out, static_cast<unsigned char>(byte));
     }
   }
   const int fd = stream == PlainStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;

@@ -4,6 +4,8 @@
 // batch file should a termination signal end it meanwhile.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/select.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,23 +22,89 @@
 #include "platform/posix/command_processor_posix.h"
 #include "platform/posix/current_directory_posix.h"
 #include "platform/posix/descriptor_posix.h"
+#include "platform/posix/terminal_signals_posix.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
 namespace {
 
-// Reads what the child reports until every copy of the pipe's write end is
-// gone: closed by exec, or by the end of the processes holding it.
-std::optional<StartError> ReadStartError(int report_fd) {
-  std::optional<StartError> first;
-  StartError error = 0;
+// While a command runs, its stops and its end wake the program's wait: a
+// handler for SIGCHLD (the default ignores it, and an ignored signal wakes
+// nothing), the signal blocked except inside that wait.
+class CommandWatch {
+ public:
+  CommandWatch() {
+    sigset_t child;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child, &before_mask_);
+    struct sigaction action {};
+    action.sa_handler = OnChildChanged;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGCHLD, &action, &before_action_);
+    waking_ = before_mask_;
+    sigdelset(&waking_, SIGCHLD);
+  }
+  ~CommandWatch() {
+    sigaction(SIGCHLD, &before_action_, nullptr);
+    sigprocmask(SIG_SETMASK, &before_mask_, nullptr);
+  }
+  CommandWatch(const CommandWatch&) = delete;
+  CommandWatch& operator=(const CommandWatch&) = delete;
+
+  // The signal mask inside the wait.
+  const sigset_t& waking() const { return waking_; }
+
+ private:
+  static void OnChildChanged(int) {}
+
+  sigset_t before_mask_{};
+  sigset_t waking_{};
+  struct sigaction before_action_ {};
+};
+
+// Takes what waits in the report pipe (non-blocking); false once every copy
+// of its write end is gone: closed by exec, or by the end of the processes
+// holding it. The first whole report is the one that counts.
+bool ReadReports(int report_fd, std::optional<StartError>& first) {
   for (;;) {
+    StartError error = 0;
     const ssize_t got = read(report_fd, &error, sizeof error);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (got <= 0) return false;
     if (got == static_cast<ssize_t>(sizeof error) && !first) first = error;
   }
-  return first;
+}
+
+// Reads the command's start report until the pipe closes and waits for the
+// command's end; its exit status says nothing to us. A command that runs as
+// a job of its own and stops (Ctrl+Z) takes the program along into the
+// stop, also while a batch of several lines still holds the pipe.
+std::optional<StartError> AwaitCommand(pid_t command, int report_fd,
+                                       bool as_job, const CommandWatch& watch) {
+  std::optional<StartError> first;
+  bool reading = true;
+  bool ended = false;
+  for (;;) {
+    if (!ended) {
+      int status = 0;
+      const pid_t got =
+          waitpid(command, &status, WNOHANG | (as_job ? WUNTRACED : 0));
+      if (got == command && WIFSTOPPED(status)) {
+        StopWithCommand();
+        continue;
+      }
+      ended = got == command || (got < 0 && errno != EINTR);
+    }
+    if (reading) reading = ReadReports(report_fd, first);
+    if (ended && !reading) return first;
+    fd_set readable;
+    FD_ZERO(&readable);
+    if (reading) FD_SET(report_fd, &readable);
+    pselect(reading ? report_fd + 1 : 0, &readable, nullptr, nullptr, nullptr,
+            &watch.waking());
+  }
 }
 
 // The host path of the directory text |directory|: the current directory
@@ -141,8 +209,12 @@ void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
   Descriptor report_writer(report_pipe[1]);
   fcntl(report_reader.get(), F_SETFD, FD_CLOEXEC);
   fcntl(report_writer.get(), F_SETFD, FD_CLOEXEC);
+  fcntl(report_reader.get(), F_SETFL, O_NONBLOCK);
   HandConsoleToCommand();
-  // No handler of the program may run in the child before it has reset them.
+  const bool as_job = CanRunCommandAsJob();
+  const CommandWatch watch;
+  // No handler of the program may run in the child before it has reset
+  // them, nor in the program before the command has the terminal.
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
@@ -150,9 +222,11 @@ void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
   const pid_t child = fork();
   if (child == 0) {
     report_reader.Close();
+    if (as_job) EnterCommandJob();
     ProcessBatchFile(batch_path, inserted, directory_host, report_writer.get());
   }
   const int fork_error = errno;
+  if (child > 0 && as_job) GiveTerminalToCommand(child);
   if (child > 0 && batch_path) InstallBatchCleanup(*batch_path);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   report_writer.Close();
@@ -160,10 +234,9 @@ void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
   if (child < 0) {
     start_error = fork_error;
   } else {
-    start_error = ReadStartError(report_reader.get());
-    int status = 0;
-    WaitForChild(child, &status);  // its exit status says nothing to us
+    start_error = AwaitCommand(child, report_reader.get(), as_job, watch);
   }
+  TakeTerminalFromCommand();
   RemoveBatchCleanup();
   report_reader.Close();
   TakeConsoleBack();

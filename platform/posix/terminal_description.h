@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/compiled_terminfo.h"
+#include "core/terminal_glyphs.h"
 
 struct TerminalDescription {
   bool found = false;  // TERM names a usable entry of the database
@@ -21,6 +22,9 @@ struct TerminalDescription {
   // The entry's key strings, each with its terminfo capability name
   // ("knp", "kpp", "kf5", ...), in keypad-transmit mode.
   std::vector<std::pair<std::string, std::string>> keys;
+  // The alternate character set, for the line characters outside a UTF-8
+  // locale: "acsc", "smacs", "rmacs", "enacs".
+  LineSet line_set;
 };
 
 // Reads the entry of $TERM. Never fails and never waits: without a usable

@@ -6,12 +6,12 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "core/console.h"
-#include "core/cp437.h"
 #include "core/screen_diff.h"
-#include "core/utf8.h"
+#include "platform/posix/codeset_posix.h"
 #include "platform/posix/terminal_sequences_posix.h"
 #include "platform/posix/terminal_signals_posix.h"
 
@@ -31,6 +31,8 @@ struct OutputState {
   bool notice_shown = false;  // the size notice is on the terminal
   bool clipped = false;       // the last screen was painted cut to the size
   ShownScreen shown;
+  // The glyphs of a codeset other than UTF-8, which |shown| points to.
+  std::optional<TerminalGlyphs> codeset_glyphs;
   // The output for a file, reserved at the start: the last piece written
   // before a report of running out must not need new memory.
   std::string file_output;
@@ -40,7 +42,7 @@ OutputState g_output;
 // A terminal that does not tell its size counts as large enough.
 bool TerminalTooSmall() {
   return g_output.columns > 0 && g_output.rows > 0 &&
-         (g_output.columns < kScreenColumns || g_output.rows < kScreenRows);
+         (g_output.columns < kLeastColumns || g_output.rows < kLeastRows);
 }
 
 // While the terminal is too small the model goes on as always, unseen: the
@@ -107,6 +109,15 @@ void OpenOutput(bool output_is_console) {
   }
 }
 
+void ChooseGlyphs(const LineSet& line_set) {
+  const LocaleCodeset& codeset = CodesetOfLocale();
+  if (codeset.utf8) return;
+  g_output.shown.glyphs = &g_output.codeset_glyphs.emplace(
+      CodesetTerminalGlyphs(codeset, line_set));
+}
+
+const TerminalGlyphs* ChosenGlyphs() { return g_output.shown.glyphs; }
+
 void SetEraseFillsBackground(bool fills) {
   g_output.shown.erase_fills_background = fills;
 }
@@ -121,6 +132,11 @@ void ReadTerminalSize() {
   } else {
     g_output.columns = g_output.rows = 0;
   }
+  // One row short of the screen: row 25 stays unseen. A terminal that does
+  // not say gets every row.
+  g_output.shown.rows = g_output.rows > 0 && g_output.rows < kScreenRows
+                            ? kLeastRows
+                            : kScreenRows;
 }
 
 void WriteAll(std::string_view bytes) {
@@ -147,8 +163,8 @@ void Render(bool place_cursor, bool last) {
   }
 }
 
-// Standard output is a file or a pipe: it gets the written text, in UTF-8
-// with CR LF line ends and the bells.
+// Standard output is a file or a pipe: it gets the written text, in the
+// locale's codeset as plain text, with CR LF line ends and the bells.
 void RenderToFile() {
   ConsoleModel& console = Console();
   std::string& out = g_output.file_output;
@@ -157,7 +173,7 @@ void RenderToFile() {
     if (c == '\r' || c == '\n' || c == '\a') {
       out.push_back(c);
     } else {
-      AppendUtf8(out, GlyphOf(static_cast<unsigned char>(c)));
+      AppendPlainGlyph(out, static_cast<unsigned char>(c));
     }
     if (out.size() >= kFileChunk) {
       WriteAll(out);

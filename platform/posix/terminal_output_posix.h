@@ -5,9 +5,18 @@
 
 #include <string_view>
 
+#include "core/terminal_glyphs.h"
+
 // Notes whether standard output is a terminal; a file or a pipe gets the
 // model's transcript. Called first, before anything is rendered.
 void OpenOutput(bool output_is_console);
+
+// How the terminal shows each byte: in the locale's codeset, with the
+// alternate character set |line_set| of its description where that is no
+// UTF-8 (in UTF-8 no table is needed: null). Called before anything is
+// rendered.
+void ChooseGlyphs(const LineSet& line_set);
+const TerminalGlyphs* ChosenGlyphs();
 
 // Whether erasing paints the current background on this terminal.
 void SetEraseFillsBackground(bool fills);
@@ -26,7 +35,7 @@ void WriteAll(std::string_view bytes);
 // Renders what changed in the model: on a terminal by difference (with
 // |place_cursor| the cursor at the write position; while the terminal is
 // too small the size notice, or with |last| the screen cut to its size), to
-// a file or a pipe as text in UTF-8.
+// a file or a pipe as text in the locale's codeset.
 void Render(bool place_cursor, bool last = false);
 
 // Writes the model's transcript to a file or a pipe.

@@ -20,6 +20,7 @@
 #include "core/key_decoder.h"
 #include "core/key_queue.h"
 #include "core/terminal_keys.h"
+#include "platform/posix/codeset_posix.h"
 #include "platform/posix/standard_descriptors_posix.h"
 #include "platform/posix/terminal_description.h"
 #include "platform/posix/terminal_output_posix.h"
@@ -47,6 +48,8 @@ constexpr std::size_t kKeysBeforeReport = 64;
 struct TerminalInput {
   bool input_is_console = false;
   bool output_is_console = false;
+  // Keys arrive in the locale's codeset; the decoder reads UTF-8.
+  std::optional<KeysInCodeset> codeset_keys;
   KeyDecoder decoder;
   KeyQueue keys;
   CursorReportFilter reports;
@@ -73,7 +76,8 @@ void GiveRawModeBack(bool echo = true) {
 }
 
 void FeedKeys(std::string_view bytes) {
-  FeedBytes(g_terminal.decoder, bytes, Clock::now(), g_terminal.keys);
+  FeedBytes(g_terminal.decoder, g_terminal.codeset_keys->ToUtf8(bytes),
+            Clock::now(), g_terminal.keys);
 }
 
 // Passes input to the decoder, taking out the cursor reports awaited.
@@ -213,9 +217,11 @@ void OpenConsole() {
   KeepTerminalAsFound(g_terminal.input_is_console,
                       g_terminal.output_is_console);
   const TerminalDescription description = ReadTerminalDescription();
+  g_terminal.codeset_keys.emplace(CodesetOfLocale());
+  ChooseGlyphs(description.line_set);
   SetEraseFillsBackground(description.erase_fills_background);
   LearnTerminalKeys(g_terminal.decoder, description.keys);
-  PrepareModeStrings(description);
+  PrepareModeStrings(description, ChosenGlyphs());
   if (g_terminal.output_is_console) ReadTerminalSize();
   OpenWakePipe();
   InstallSignalHandlers();
@@ -287,10 +293,11 @@ void TakeConsoleBack() {
   TakeRawMode();
   const bool both = g_terminal.input_is_console && g_terminal.output_is_console;
   if (g_terminal.output_is_console) {
-    // The command's content stays; the modes it left go. The normal screen
-    // first: the cursor that counts is the one there.
-    TakeOutput(std::string(kNormalScreen) +
-               (both ? TakeSequence() : std::string(kHideCursor)));
+    // The command's content stays; the modes it left go, VT52 mode first.
+    // Then the normal screen: the cursor that counts is the one there.
+    TakeOutput((both ? TakeSequence()
+                     : std::string(kNormalModes) + std::string(kHideCursor)) +
+               std::string(kNormalScreen));
   }
   // The command may have drawn anywhere.
   MarkOutputStale();

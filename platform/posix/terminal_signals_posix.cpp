@@ -47,6 +47,13 @@ struct HandlerState {
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t continued = 0;
   volatile std::sig_atomic_t continue_count = 0;
+  // A started command that runs as the terminal's foreground job: its
+  // process group (0 for none), whether it has the terminal now, and its
+  // modes while the program holds the terminal for a stop.
+  volatile std::sig_atomic_t command_group = 0;
+  volatile std::sig_atomic_t command_in_front = 0;
+  volatile std::sig_atomic_t command_modes_saved = 0;
+  termios command_modes{};
   int wake_write = -1;
   // Written on every way out, and when the program takes the terminal
   // again; filled before the handlers are installed, never changed after.
@@ -69,7 +76,48 @@ void WriteFromSignal(int fd, const void* bytes, std::size_t size) {
   static_cast<void>(written);
 }
 
+// Makes |group| the terminal's foreground process group. From the
+// background that takes SIGTTOU blocked, as a shell does.
+void SetForegroundGroup(pid_t group) {
+  sigset_t stop_on_output;
+  sigset_t before;
+  sigemptyset(&stop_on_output);
+  sigaddset(&stop_on_output, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &stop_on_output, &before);
+  tcsetpgrp(STDIN_FILENO, group);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// The terminal back from a started command that has it, its modes kept
+// for its return to the front.
+void TakeTerminalFromCommandJob() {
+  if (g_handler_state.command_group == 0 || !g_handler_state.command_in_front) {
+    return;
+  }
+  if (tcgetattr(STDIN_FILENO, &g_handler_state.command_modes) == 0) {
+    g_handler_state.command_modes_saved = 1;
+  }
+  SetForegroundGroup(getpgrp());
+  g_handler_state.command_in_front = 0;
+}
+
+// A started command goes on as the foreground job, with its modes.
+void ResumeCommandJob() {
+  const pid_t group = g_handler_state.command_group;
+  if (group == 0) return;
+  if (!g_handler_state.command_in_front) {
+    if (g_handler_state.command_modes_saved &&
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_handler_state.command_modes) == 0) {
+      g_handler_state.modes_changed = 1;
+    }
+    SetForegroundGroup(group);
+    g_handler_state.command_in_front = 1;
+  }
+  kill(-group, SIGCONT);
+}
+
 void RestoreFromSignal() {
+  TakeTerminalFromCommandJob();
   if (g_handler_state.modes_changed) {
     tcsetattr(STDIN_FILENO, TCSANOW, &g_handler_state.saved);
     g_handler_state.modes_changed = 0;
@@ -162,6 +210,7 @@ void OnStopSignal(int) {
   // (the system drops the stop): no SIGCONT follows.
   if (g_handler_state.continue_count == continues) {
     TakeTerminalFromSignal();
+    ResumeCommandJob();
     g_handler_state.continued = 1;
     WakeMainLoop();
   }
@@ -169,11 +218,13 @@ void OnStopSignal(int) {
 }
 
 // Continued after a stop of any kind: the program's modes again and, from
-// the main loop, the whole screen. A started command sets its own modes;
-// the screen follows when it returns.
+// the main loop, the whole screen. A started command that runs as a job of
+// its own gets the terminal and its modes back and goes on; the screen
+// follows when it returns.
 void OnContinue(int) {
   const int saved_errno = errno;
   TakeTerminalFromSignal();
+  ResumeCommandJob();
   g_handler_state.continue_count = g_handler_state.continue_count + 1;
   g_handler_state.continued = 1;
   WakeMainLoop();
@@ -212,12 +263,21 @@ void KeepTerminalAsFound(bool input_is_console, bool output_is_console) {
       input_is_console && tcgetattr(STDIN_FILENO, &g_handler_state.saved) == 0;
 }
 
-void PrepareModeStrings(const TerminalDescription& description) {
-  g_handler_state.leave =
-      std::string(kNormalScreen) + std::string(kNormalModes) +
-      std::string(kWholeScreenKeepingCursor) + description.keypad_off +
-      std::string(kNormalColoursAndCursor);
-  g_handler_state.take = std::string(kNormalModes) + description.keypad_on +
+void PrepareModeStrings(const TerminalDescription& description,
+                        const TerminalGlyphs* glyphs) {
+  const std::string no_string;
+  const std::string& exit_line_set =
+      glyphs != nullptr ? glyphs->exit_line_set : no_string;
+  const std::string& enable_line_set =
+      glyphs != nullptr ? glyphs->enable_line_set : no_string;
+  // A line set that is no shift of G0 or G1 (the Linux console's) is left
+  // by its own string.
+  const std::string normal_set = std::string(kNormalModes) + exit_line_set;
+  g_handler_state.leave = normal_set + std::string(kNormalScreen) +
+                          std::string(kWholeScreenKeepingCursor) +
+                          description.keypad_off +
+                          std::string(kNormalColoursAndCursor);
+  g_handler_state.take = normal_set + enable_line_set + description.keypad_on +
                          std::string(kHideCursor);
 }
 
@@ -318,4 +378,38 @@ bool TakeContinued() {
   if (!g_handler_state.continued) return false;
   g_handler_state.continued = 0;
   return true;
+}
+
+bool CanRunCommandAsJob() {
+  return g_has_saved_modes && tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+void EnterCommandJob() {
+  setpgid(0, 0);
+  SetForegroundGroup(getpid());
+}
+
+void GiveTerminalToCommand(pid_t command) {
+  // Also done by the command itself: whichever comes first, the command
+  // never runs outside the front.
+  setpgid(command, command);
+  SetForegroundGroup(command);
+  g_handler_state.command_modes_saved = 0;
+  g_handler_state.command_in_front = 1;
+  g_handler_state.command_group = command;
+}
+
+void StopWithCommand() {
+  // The handler takes the terminal, gives it back as found and stops;
+  // continued, it hands the terminal to the command again.
+  raise(SIGTSTP);
+  ResumeCommandJob();
+}
+
+void TakeTerminalFromCommand() {
+  if (g_handler_state.command_group == 0) return;
+  const bool in_front = g_handler_state.command_in_front;
+  g_handler_state.command_group = 0;
+  g_handler_state.command_in_front = 0;
+  if (in_front) SetForegroundGroup(getpgrp());
 }

@@ -5,8 +5,11 @@
 // continue through flags and the wake pipe, and the main loop acts on them.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
+#include "core/terminal_glyphs.h"
 #include "platform/posix/terminal_description.h"
 
 // Keeps the modes of the terminal on standard input as found, when it is
@@ -17,8 +20,10 @@ void KeepTerminalAsFound(bool input_is_console, bool output_is_console);
 // What every way out writes (the normal screen and modes, the keypad as
 // found, normal colours, a visible cursor), and what taking the terminal
 // writes (the program's modes: keys in keypad-transmit mode, so they send
-// the strings the description names; the cursor hidden).
-void PrepareModeStrings(const TerminalDescription& description);
+// the strings the description names; the line-drawing set of |glyphs|, if
+// any, ready and left; the cursor hidden).
+void PrepareModeStrings(const TerminalDescription& description,
+                        const TerminalGlyphs* glyphs);
 const std::string& LeaveSequence();
 const std::string& TakeSequence();
 
@@ -54,3 +59,29 @@ void DrainWakePipe();
 // since the last call; each call clears its flag.
 bool TakeResized();
 bool TakeContinued();
+
+// A started command as the terminal's foreground job in a process group of
+// its own, as a shell runs a job: Ctrl+C and Ctrl+Z reach it alone, and
+// whatever it leaves behind in that group gets no key of the program's
+// once the program has taken the terminal back (a read from the
+// background stops it, or fails).
+
+// Whether the command can run so: standard input is the controlling
+// terminal, and the program's process group is in front. Asked before the
+// command starts.
+bool CanRunCommandAsJob();
+
+// In the command's process, first: its own process group, in front.
+void EnterCommandJob();
+
+// In the program, with the signals blocked, right after the command's
+// process |command| started: its group has the terminal.
+void GiveTerminalToCommand(pid_t command);
+
+// The command stopped (Ctrl+Z in a started pager): the program stops as
+// well, as a job of its own shell, with the terminal given back as found;
+// when it is continued, or could not stop, the command goes on in front.
+void StopWithCommand();
+
+// The command has ended: the program's group is in front again.
+void TakeTerminalFromCommand();

@@ -195,6 +195,8 @@ LimitedRun RunUnderLimit(const std::filesystem::path& directory,
     const rlimit limit{address_space, address_space};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
     ::unsetenv("PWD");
+    // The reports are read as UTF-8, whatever the locale of the tests.
+    ::setenv("LC_ALL", "C.UTF-8", 1);
     ::execl(FOLIENREIHE_BINARY, FOLIENREIHE_BINARY, nullptr);
     ::_exit(126);
   }

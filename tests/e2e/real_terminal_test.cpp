@@ -1,6 +1,6 @@
 // What real terminals do to the screen and what the ways out and back leave
-// behind: a terminal without background colour erase, one that is too
-// small, the modes a command leaves on, a stop and a continue, and the
+// behind: a terminal without background colour erase, the modes a command
+// leaves on, a stop and a continue, and the
 // signals that end the process.
 #include <csignal>
 #include <string>
@@ -67,48 +67,16 @@ TEST(RealTerminalTest, TerminalWithoutBackgroundEraseGetsEveryBackground) {
   EXPECT_EQ(session.Backgrounds(), black);
 }
 
-TEST(RealTerminalTest, SmallTerminalShowsTheSizeNeededAndGrowsBack) {
-  TmuxSession session;
-  session.WriteListFile(kThreeEntries);
-  ASSERT_TRUE(session.Start());
-  ASSERT_TRUE(Shows(session, LoadScreen("start.txt")));
-
-  ASSERT_TRUE(session.Resize(60, 20));
-  const std::string notice =
-      "Fenster zu klein: 80x25 Zeichen nötig, jetzt 60x20";
-  ASSERT_TRUE(session.WaitUntil([&] { return session.Rows()[0] == notice; }))
-      << session.Screen();
-  std::vector<std::string> expected(TmuxSession::kRows);
-  expected[0] = notice;
-  EXPECT_EQ(session.Rows(), expected);
-
-  // Keys work while the screen cannot be seen.
-  const int bells = session.BellCount();
-  session.SendKeys({"NPage", "a"});
-  EXPECT_TRUE(session.WaitForBell(bells));
-  EXPECT_EQ(session.Rows(), expected);
-
-  ASSERT_TRUE(session.Resize(70, 30));
-  EXPECT_TRUE(session.WaitUntil([&] {
-    return session.Rows()[0] ==
-           "Fenster zu klein: 80x25 Zeichen nötig, jetzt 70x30";
-  })) << session.Screen();
-
-  ASSERT_TRUE(session.Resize(TmuxSession::kColumns, TmuxSession::kRows));
-  const GoldenScreen second = LoadScreen("second.txt");
-  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
-  EXPECT_EQ(DiffColours(second, session.Colours(), BlankCells::kIgnored), "");
-}
-
 // A command that leaves insert mode, a scrolling region, origin mode, the
-// alternate screen, mouse reports, bracketed paste and application cursor
-// keys on: the redraw comes out exact, and the end leaves none of them on.
+// alternate screen, mouse reports, bracketed paste, application cursor keys
+// and the line-drawing set in G0 and G1 on: the redraw comes out exact, in
+// letters, and the end leaves none of them on.
 TEST(RealTerminalTest, ModesLeftByACommandArePutBack) {
   TmuxSession session;
   std::vector<std::string> entries = kThreeEntries;
   entries[0] =
       "printf '\\033[?1049h\\033[4h\\033[5;10r\\033[?6h\\033[?1000h"
-      "\\033[?2004h\\033[?1h' 1>/dev/tty";
+      "\\033[?2004h\\033[?1h\\033(0\\033)0\\016\\033[20h' 1>/dev/tty";
   session.WriteListFile(entries);
   ASSERT_TRUE(session.Start());
   ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
@@ -119,6 +87,9 @@ TEST(RealTerminalTest, ModesLeftByACommandArePutBack) {
   const GoldenScreen second = LoadScreen("second.txt");
   EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
   EXPECT_EQ(DiffColours(second, session.Colours(), BlankCells::kIgnored), "");
+  // tmux marks the cells it shows from the line-drawing set with SO.
+  EXPECT_EQ(session.ScreenWithColours().find('\x0e'), std::string::npos)
+      << session.ScreenWithColours();
 
   // A redraw after a key comes out exact too.
   session.SendKeys({"NPage", "PPage"});
@@ -228,6 +199,39 @@ TEST(RealTerminalTest, EndingSignalsGiveTheTerminalBack) {
     ASSERT_FALSE(session.Cursor().visible);
     const pid_t program = session.ProgramPid();
     ASSERT_GT(program, 0);
+    ASSERT_EQ(kill(program, signal_number), 0);
+    ASSERT_TRUE(session.WaitForExit());
+    EXPECT_EQ(session.ExitStatus(), 128 + signal_number);
+    EXPECT_TRUE(session.Cursor().visible);
+    EXPECT_EQ(PaneModes(session), kNormalPaneModes);
+    EXPECT_FALSE(session.SttyBefore().empty());
+    EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+  }
+}
+
+// Ended while a command has the terminal as its foreground job: the
+// program takes it back before it gives it back as found (SIGTERM first
+// deletes the batch file, SIGUSR1 goes straight to the terminal's handler).
+// tmux starts its panes with SIGTTOU ignored, which would let a process in
+// the background set the terminal's modes: here it has its default, as
+// under a terminal's own shell.
+TEST(RealTerminalTest, EndingSignalDuringACommandGivesTheTerminalBack) {
+  const std::string kProgramWithDefaultSignals =
+      "echo $$ > pid; exec perl -e '$SIG{TTOU} = $SIG{TTIN} = q(DEFAULT); "
+      "exec @ARGV' \"$FOLIENREIHE\"";
+  for (const int signal_number : {SIGTERM, SIGUSR1}) {
+    SCOPED_TRACE(signal_number);
+    TmuxSession session;
+    std::vector<std::string> entries = kThreeEntries;
+    entries[0] = "touch laeuft; sleep 5";
+    session.WriteListFile(entries);
+    ASSERT_TRUE(session.Start(kProgramWithDefaultSignals));
+    ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
+    const pid_t program = session.ProgramPid();
+    ASSERT_GT(program, 0);
+    session.SendText(".");
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return session.ReadFile("laeuft").has_value(); }));
     ASSERT_EQ(kill(program, signal_number), 0);
     ASSERT_TRUE(session.WaitForExit());
     EXPECT_EQ(session.ExitStatus(), 128 + signal_number);

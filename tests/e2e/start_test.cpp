@@ -1,6 +1,7 @@
 // Starting entries in a real terminal: the status while the command runs,
-// the terminal handed to the command and taken back, keys typed meanwhile,
-// Ctrl+C, and the files the command leaves in TEMP.
+// the terminal handed to the command as its foreground job and taken back,
+// keys typed meanwhile, Ctrl+C, what the command leaves behind, and the
+// files the command leaves in TEMP.
 #include <iterator>
 #include <optional>
 #include <set>
@@ -138,6 +139,73 @@ TEST_F(StartTest, CtrlCEndsTheCommandOnly) {
   EXPECT_FALSE(TempFile("~zeig_pr.bat").has_value());
   session_.SendKeys({"NPage"});
   ExpectStatusSoon("touch laeuft; " + kWaitForRelease);
+}
+
+// The fields of /proc/PID/stat after the command name: state, parent,
+// process group, session, terminal, the terminal's foreground group.
+std::vector<long> StatFields(const std::string& stat) {
+  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+  std::string state;
+  std::vector<long> numbers;
+  fields >> state;
+  for (long number; numbers.size() < 5 && fields >> number;) {
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+// As a shell runs a job: the command's shell leads a process group of its
+// own, which is the terminal's foreground; the program's group is in front
+// again afterwards.
+TEST_F(StartTest, CommandRunsAsTheTerminalsForegroundJob) {
+  session_.WriteListFile(std::vector<std::string>{
+      "cat /proc/$$/stat >befehl.txt; echo $$ >>befehl.txt", "echo zwei"});
+  ASSERT_TRUE(session_.Start("echo $$ >programm.txt; exec \"$FOLIENREIHE\""));
+  ExpectStatusSoon("cat /proc/$$/stat >befehl.txt; echo $$ >>befehl.txt");
+  const long program = std::stol(session_.ReadFile("programm.txt").value());
+  session_.SendText(".");
+  ExpectStatusSoon("echo zwei");
+  std::istringstream written(session_.ReadFile("befehl.txt").value_or(""));
+  std::string stat;
+  long command = 0;
+  std::getline(written, stat);
+  written >> command;
+  const std::vector<long> during = StatFields(stat);
+  ASSERT_EQ(during.size(), 5u) << stat;
+  EXPECT_EQ(during[0], program);  // its parent, the program
+  EXPECT_EQ(during[1], command);  // a group of its own
+  EXPECT_EQ(during[4], command);  // in front
+  const std::vector<long> after =
+      StatFields(session_.ReadFile("/proc/" + std::to_string(program) + "/stat")
+                     .value_or(""));
+  ASSERT_EQ(after.size(), 5u);
+  EXPECT_NE(after[1], command);
+  EXPECT_EQ(after[4], after[1]);  // the program's group in front again
+}
+
+// A reader of the terminal that the command leaves behind (here one that
+// waits for a key of its own, as a shell's read does) is in the background
+// once the command has ended: every key is the program's.
+TEST_F(StartTest, WhatTheCommandLeavesBehindGetsNoKey) {
+  ASSERT_TRUE(ExpectProgramInstalled("bash", "bash"));
+  StartWith(
+      {"bash -c 'echo >b; read -rsn1 -t5 k </dev/tty; echo -n \"$k\" >g' &",
+       "echo zwei", "echo drei"});
+  session_.SendText(".");
+  ExpectStatusSoon("echo zwei");
+  ASSERT_TRUE(
+      session_.WaitUntil([&] { return session_.ReadFile("b").has_value(); }));
+  EXPECT_TRUE(session_.StaysUnchanged(session_.Screen()));
+  const char* const kCycle[] = {"echo drei", "bash -c", "echo zwei"};
+  for (int press = 0; press < 6; ++press) {
+    SCOPED_TRACE(press);
+    session_.SendKeys({"NPage"});
+    const std::string want = kCycle[press % 3];
+    ASSERT_TRUE(session_.WaitUntil([&] {
+      return Status().rfind(want, 0) == 0;
+    })) << session_.Screen();
+  }
+  EXPECT_EQ(session_.ReadFile("g").value_or(""), "");
 }
 
 TEST_F(StartTest, DemoList) {

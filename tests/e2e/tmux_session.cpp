@@ -184,9 +184,8 @@ TmuxSession::TmuxSession() {
   server_name_ = "folienreihe-" + std::to_string(getpid()) + "-" +
                  std::to_string(++g_session_counter);
   environment_ = {
-      {"PATH", kProgramPath},
-      {"HOME", root_.string()},
-      {"TERM", "xterm-256color"},
+      {"PATH", kProgramPath},     {"HOME", root_.string()},
+      {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},
       {"TEMP", temp_.string()},
   };
 }
@@ -240,6 +239,11 @@ void TmuxSession::UnsetEnvironment(const std::string& name) {
   environment_.erase(name);
 }
 
+void TmuxSession::SetSize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+}
+
 std::string TmuxSession::Control(const std::string& name) const {
   return (control_ / name).string();
 }
@@ -285,24 +289,28 @@ bool TmuxSession::Start(const std::string& command) {
   const std::string bell_hook =
       "run-shell \"echo >>" + ShellQuoted(Control("bells")) + "\"";
   started_ = true;
-  // The options come before the session, so the pane is 80x25 from its first
-  // moment: a status line would take a row.
+  // The options come before the session, so the pane has its size from its
+  // first moment: a status line would take a row.
+  const std::string columns = std::to_string(columns_);
+  const std::string rows = std::to_string(rows_);
+  const std::string size = columns + "x" + rows;
   // clang-format off
   const auto result = Tmux({"start-server", ";",
                             "set", "-g", "status", "off", ";",
-                            "set", "-g", "default-size", "80x25", ";",
+                            "set", "-g", "default-size", size, ";",
                             "set", "-g", "default-shell", "/bin/sh", ";",
                             "set-hook", "-g", "alert-bell", bell_hook, ";",
                             "new-session", "-d", "-s", kSessionName,
-                            "-x", "80", "-y", "25",
+                            "-x", columns, "-y", rows,
                             "-c", work_.string(), pane_command, ";",
                             "set", "-g", "window-size", "manual"});
   // clang-format on
   if (!result) return false;
-  const auto size = Tmux(
+  const auto pane = Tmux(
       {"display", "-p", "-t", kSessionName, "#{pane_width}x#{pane_height}"});
-  if (!size || *size != "80x25\n") {
-    ADD_FAILURE() << "pane is " << (size ? *size : "unknown") << ", not 80x25";
+  if (!pane || *pane != size + "\n") {
+    ADD_FAILURE() << "pane is " << (pane ? *pane : "unknown") << ", not "
+                  << size;
     return false;
   }
   return true;
@@ -379,8 +387,11 @@ std::vector<std::string> TmuxSession::Rows() const {
   return rows;
 }
 
-std::string TmuxSession::ScreenWithColours() const {
-  return Tmux({"capture-pane", "-p", "-e", "-t", kSessionName}).value_or("");
+std::string TmuxSession::ScreenWithColours(bool keep_blanks) const {
+  std::vector<std::string> arguments = {"capture-pane", "-p", "-e", "-t",
+                                        kSessionName};
+  if (keep_blanks) arguments.push_back("-N");
+  return Tmux(arguments).value_or("");
 }
 
 namespace {
@@ -399,6 +410,8 @@ std::vector<std::string> MarkCells(
     if (c == '\n') {
       rows.emplace_back();
       ++i;
+    } else if (c == '\x0e' || c == '\x0f') {
+      ++i;  // tmux's marks of the line-drawing set, no cells
     } else if (c == '\033' && i + 1 < capture.size() && capture[i + 1] == '[') {
       std::size_t end = i + 2;
       while (end < capture.size() &&
@@ -467,8 +480,7 @@ std::vector<std::string> TmuxSession::Colours() const {
 std::vector<std::string> TmuxSession::Backgrounds() const {
   // -N keeps the blanks at the ends of the rows, with their colours.
   const std::string capture =
-      Tmux({"capture-pane", "-p", "-e", "-N", "-t", kSessionName})
-          .value_or("");
+      Tmux({"capture-pane", "-p", "-e", "-N", "-t", kSessionName}).value_or("");
   char background = '-';
   return MarkCells(
       capture,

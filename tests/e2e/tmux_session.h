@@ -1,8 +1,9 @@
 // A real terminal for the end-to-end tests: the program runs in the one pane
-// of an 80x25 tmux session on a tmux server of its own, in a temporary
-// directory of its own, so sessions never meet a user's tmux or each other
-// and can run in parallel. Tests send keys, read the screen, the cursor and
-// the bells, and wait by polling until what they expect shows up.
+// of an 80x25 tmux session (or another size chosen before the start) on a tmux
+// server of its own, in a temporary directory of its own, so sessions never
+// meet a user's tmux or each other and can run in parallel. Tests send keys,
+// read the screen, the cursor and the bells, and wait by polling until what
+// they expect shows up.
 #pragma once
 
 #include <sys/types.h>
@@ -37,7 +38,8 @@ class TmuxSession {
 
   // Makes a fresh temporary directory holding the program's working
   // directory (empty) and a directory for TEMP. Sets the environment the
-  // program gets: PATH, HOME, TERM=xterm-256color, TEMP and PWD.
+  // program gets: PATH, HOME, TERM=xterm-256color, LANG=C.UTF-8 (tmux
+  // reads its panes as UTF-8), TEMP and PWD.
   TmuxSession();
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
@@ -63,6 +65,11 @@ class TmuxSession {
   // Only before Start().
   void SetEnvironment(const std::string& name, const std::string& value);
   void UnsetEnvironment(const std::string& name);
+
+  // The pane's size from its first moment, instead of kColumns by kRows.
+  // Only before Start(); Rows() and the other screen readers still give
+  // kRows rows, the missing ones empty.
+  void SetSize(int columns, int rows);
 
   // Starts the server, the session and in its pane |command|, a sh command
   // line run in WorkDirectory() in which "$FOLIENREIHE" names the program.
@@ -104,8 +111,10 @@ class TmuxSession {
   std::string Screen() const;
   // The visible rows as Screen() gives them.
   std::vector<std::string> Rows() const;
-  // The visible screen with the SGR sequences tmux keeps (capture-pane -e).
-  std::string ScreenWithColours() const;
+  // The visible screen with the SGR sequences tmux keeps (capture-pane -e),
+  // SO and SI around the cells of the line-drawing set; with |keep_blanks|
+  // also the blanks at the ends of the rows.
+  std::string ScreenWithColours(bool keep_blanks = false) const;
   // The foreground colour of every cell as a hex digit per cell, kRows rows
   // of kColumns characters ('7' for the terminal's default colour), read
   // from ScreenWithColours().
@@ -164,6 +173,8 @@ class TmuxSession {
   std::filesystem::path control_;
   std::string server_name_;
   std::map<std::string, std::string> environment_;
+  int columns_ = kColumns;
+  int rows_ = kRows;
   bool started_ = false;
   mutable std::string last_error_;
 };

@@ -1,7 +1,8 @@
 // Console operations in arbitrary order with renders in between. The bytes
-// the renderer sends go through a small terminal of the kind it writes for;
-// after each render that terminal must show what the model holds, wherever
-// the renderer believes it knows the terminal's content.
+// the renderer sends go through a small terminal of the kind it writes for
+// (25 rows or 24, in UTF-8 or in ASCII with a line-drawing set); after each
+// render that terminal must show what the model holds, wherever the
+// renderer believes it knows the terminal's content.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "core/console_model.h"
 #include "core/cp437.h"
 #include "core/screen_diff.h"
+#include "core/terminal_glyphs.h"
 #include "tests/console_text.h"
 #include "tests/fuzz/check.h"
 
@@ -25,7 +27,8 @@ namespace {
 
 struct TerminalCell {
   char32_t glyph = U'?';
-  int attribute = -1;
+  int attribute = -1;  // with kReverseVideo
+  bool line_set = false;
   friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };
 
@@ -40,14 +43,20 @@ struct Terminal {
   int foreground = -1;  // PC colour 0-15, -1 unknown
   int background = -1;  // PC colour 0-7, -1 unknown
   int blink = -1;
+  int reverse = -1;
+  int rows = kScreenRows;
   int top = 1;
   int bottom = kScreenRows;
   bool bare_line_feed = false;
+  bool line_set = false;
   int bells = 0;
 
   int Attribute() const {
-    if (foreground < 0 || background < 0 || blink < 0) return -1;
-    return foreground | (background << 4) | (blink ? 0x80 : 0);
+    if (foreground < 0 || background < 0 || blink < 0 || reverse < 0) {
+      return -1;
+    }
+    return foreground | (background << 4) | (blink ? 0x80 : 0) |
+           (reverse ? kReverseVideo : 0);
   }
 };
 
@@ -70,6 +79,9 @@ void Sgr(Terminal& t, const std::vector<int>& parameters) {
       // The user's default colours, which may be anything; no blink.
       t.foreground = t.background = -1;
       t.blink = 0;
+      t.reverse = 0;
+    } else if (p == 7 || p == 27) {
+      t.reverse = p == 7 ? 1 : 0;
     } else if (p >= 30 && p <= 37) {
       t.foreground = kPcColourOfSgr[p - 30];
     } else if (p >= 90 && p <= 97) {
@@ -113,6 +125,7 @@ void Csi(Terminal& t, const std::string& raw, char final_byte) {
   const auto clamp = [](int v, int high) { return std::max(1, std::min(v, high)); };
   switch (final_byte) {
     case 'H':
+      Check(at(0, 1) <= t.rows);  // never below the terminal's last row
       t.row = clamp(at(0, 1), kScreenRows);
       t.column = clamp(at(1, 1), kScreenColumns);
       break;
@@ -122,6 +135,7 @@ void Csi(Terminal& t, const std::string& raw, char final_byte) {
       break;
     case 'B':
       RelativeMove(t);
+      Check(t.row + at(0, 1) <= t.rows);
       t.row = clamp(t.row + at(0, 1), kScreenRows);
       break;
     case 'C':
@@ -148,8 +162,8 @@ void Csi(Terminal& t, const std::string& raw, char final_byte) {
     }
     case 'r':
       t.top = at(0, 1);
-      t.bottom = at(1, kScreenRows);
-      Check(t.top < t.bottom && t.bottom <= kScreenRows);
+      t.bottom = at(1, t.rows);
+      Check(t.top < t.bottom && t.bottom <= t.rows);
       t.row = 1;
       t.column = 1;
       break;
@@ -164,7 +178,8 @@ void PutGlyph(Terminal& t, char32_t glyph) {
   Check(glyph >= 0x20 && !(glyph >= 0x7F && glyph <= 0x9F));
   // Writing here would wrap, and on the last row scroll.
   Check(!t.wrap_pending);
-  t.cells[CellIndex(t.row, t.column)] = TerminalCell{glyph, t.Attribute()};
+  t.cells[CellIndex(t.row, t.column)] =
+      TerminalCell{glyph, t.Attribute(), t.line_set};
   if (t.column == kScreenColumns) {
     t.wrap_pending = true;
   } else {
@@ -176,7 +191,11 @@ void Feed(Terminal& t, const std::string& out) {
   std::size_t i = 0;
   while (i < out.size()) {
     const auto byte = static_cast<unsigned char>(out[i]);
-    if (byte == 0x1B) {
+    if (byte == 0x1B && i + 2 < out.size() && out[i + 1] == '(') {
+      Check(out[i + 2] == '0' || out[i + 2] == 'B');
+      t.line_set = out[i + 2] == '0';
+      i += 3;
+    } else if (byte == 0x1B) {
       Check(i + 1 < out.size() && out[i + 1] == '[');
       std::size_t end = i + 2;
       while (end < out.size() && (out[end] == ';' ||
@@ -190,7 +209,7 @@ void Feed(Terminal& t, const std::string& out) {
       RelativeMove(t);
       if (t.row == t.bottom) {
         ScrollRegion(t);
-      } else if (t.row < kScreenRows) {
+      } else if (t.row < t.rows) {
         ++t.row;
       }
       if (!t.bare_line_feed) t.column = 1;
@@ -241,12 +260,38 @@ void Scribble(Terminal& t, FuzzedDataProvider& provider) {
       provider.ConsumeIntegralInRange<int>(0x21, 0x7E));
   const int attribute = provider.ConsumeIntegral<std::uint8_t>();
   for (TerminalCell& cell : t.cells) cell = TerminalCell{glyph, attribute};
-  t.row = provider.ConsumeIntegralInRange<int>(1, kScreenRows);
+  t.row = provider.ConsumeIntegralInRange<int>(1, t.rows);
   t.column = provider.ConsumeIntegralInRange<int>(1, kScreenColumns);
   t.wrap_pending = t.column == kScreenColumns && provider.ConsumeBool();
   t.foreground = provider.ConsumeIntegralInRange<int>(-1, 15);
   t.background = provider.ConsumeIntegralInRange<int>(-1, 7);
   t.blink = provider.ConsumeIntegralInRange<int>(-1, 1);
+  t.reverse = provider.ConsumeIntegralInRange<int>(-1, 1);
+}
+
+// How the terminal shows |cell| with the glyphs of |shown|.
+TerminalCell ShownCell(const ShownScreen& shown, const Cell& cell) {
+  if (shown.glyphs == nullptr) {
+    return {GlyphOf(cell.character), cell.attribute, false};
+  }
+  const TerminalGlyphs& glyphs = *shown.glyphs;
+  return {static_cast<unsigned char>(glyphs.bytes[cell.character][0]),
+          cell.attribute | (glyphs.reverse[cell.character] ? kReverseVideo : 0),
+          glyphs.in_line_set[cell.character]};
+}
+
+// The glyphs of the C locale with xterm's line set.
+const TerminalGlyphs& AsciiGlyphs() {
+  static const TerminalGlyphs glyphs = [] {
+    std::array<std::optional<unsigned char>, 256> ascii{};
+    for (int byte = 0x20; byte < 0x7F; ++byte) {
+      ascii[byte] = static_cast<unsigned char>(byte);
+    }
+    const LineSet xterm = {"jjkkllmmnnqqttuuvvwwxxaaff", "\x1b(0", "\x1b(B",
+                           ""};
+    return CodesetGlyphs(ascii, xterm, /*reverse_blocks=*/true);
+  }();
+  return glyphs;
 }
 
 void CheckPosition(const ConsoleModel& model) {
@@ -267,16 +312,17 @@ void Render(ConsoleModel& model, ShownScreen& shown, Terminal& terminal,
   Check(model.touched.none() && !model.cleared && model.scrolls == 0 &&
         model.bells == 0);
   Check(shown.known);
-  for (int i = 0; i < kScreenCells; ++i) {
+  // Between renders the terminal is in its normal set.
+  Check(!terminal.line_set);
+  for (int i = 0; i < shown.rows * kScreenColumns; ++i) {
     if (shown.stale[i]) continue;
     const Cell& cell = model.cells[i];
     Check(shown.cells[i] == cell);
-    Check(terminal.cells[i] ==
-          (TerminalCell{GlyphOf(cell.character), cell.attribute}));
+    Check(terminal.cells[i] == ShownCell(shown, cell));
   }
   if (place_cursor) {
     Check(!terminal.wrap_pending);
-    Check(terminal.row == model.row);
+    Check(terminal.row == std::min(model.row, shown.rows));
     Check(terminal.column == std::min(model.column, kScreenColumns));
   }
   if (shown.attribute >= 0) Check(shown.attribute == terminal.Attribute());
@@ -301,6 +347,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   ShownScreen shown;
   Terminal terminal;
   shown.bare_line_feed = terminal.bare_line_feed = provider.ConsumeBool();
+  if (provider.ConsumeBool()) shown.rows = terminal.rows = kLeastRows;
+  terminal.bottom = terminal.rows;
+  if (provider.ConsumeBool()) shown.glyphs = &AsciiGlyphs();
   if (provider.ConsumeBool()) Scribble(terminal, provider);
 
   while (provider.remaining_bytes() > 0) {

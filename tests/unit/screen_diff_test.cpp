@@ -3,19 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/console_model.h"
 #include "core/cp437.h"
+#include "core/terminal_glyphs.h"
 #include "tests/console_text.h"
 
 namespace {
 
-// A terminal of 25 rows by 80 columns that understands the sequences the
-// renderer may send; anything else fails the test. It counts the cells
+// A terminal of 25 rows (or 24) by 80 columns that understands the
+// sequences the renderer may send; anything else fails the test. It counts the cells
 // written and the bells, and scrolls where a real terminal would. Without
 // |bce| it erases as GNU screen does, in its own background, which no cell
 // of the model has.
@@ -23,13 +26,18 @@ class FakeTerminal {
  public:
   static constexpr int kOwnBackground = -1;
 
+  // A cell: its character (a byte where the terminal is not in UTF-8),
+  // its attribute with kReverseVideo, and whether it came from the
+  // line-drawing set.
   struct Glyph {
     char32_t code_point = U' ';
     int attribute = 0x07;
+    bool line_set = false;
     bool operator==(const Glyph&) const = default;
   };
 
-  FakeTerminal() : cells_(kScreenCells) {}
+  explicit FakeTerminal(int rows = kScreenRows)
+      : rows_(rows), bottom_(rows), cells_(kScreenCells) {}
 
   void Feed(const std::string& bytes) {
     std::size_t pos = 0;
@@ -49,11 +57,17 @@ class FakeTerminal {
       } else if (byte == '\b') {
         Place(row, column - 1);
         ++pos;
+      } else if (byte == 0x0E || byte == 0x0F) {
+        line_set_ = byte == 0x0E;  // G1 holds the line set
+        ++pos;
       } else if (byte < 32 || byte == 127) {
         ADD_FAILURE() << "control byte " << static_cast<int>(byte);
         ++pos;
-      } else {
+      } else if (utf8) {
         Print(DecodeUtf8(bytes, pos));
+      } else {
+        Print(byte);
+        ++pos;
       }
     }
   }
@@ -62,8 +76,10 @@ class FakeTerminal {
 
   int writes = 0;
   int bells = 0;
-  int screen_scrolls = 0;  // scrolls of the whole screen: never wanted
+  // Scrolls of all 25 rows, which would move row 25: never wanted.
+  int screen_scrolls = 0;
   bool bce = true;
+  bool utf8 = true;  // else every byte is a cell
   int row = 1;
   int column = 1;
 
@@ -79,6 +95,11 @@ class FakeTerminal {
   }
 
   std::size_t Escape(const std::string& bytes, std::size_t pos) {
+    if (bytes.compare(pos, 3, "\x1b(0") == 0 ||
+        bytes.compare(pos, 3, "\x1b(B") == 0) {
+      line_set_ = bytes[pos + 2] == '0';
+      return pos + 3;
+    }
     if (bytes.compare(pos, 2, "\x1b[") != 0) {
       ADD_FAILURE() << "ESC without [";
       return pos + 1;
@@ -127,7 +148,7 @@ class FakeTerminal {
         break;
       case 'r':
         top_ = Parameter(p, 0, 1);
-        bottom_ = Parameter(p, 1, kScreenRows);
+        bottom_ = Parameter(p, 1, rows_);
         Place(1, 1);
         break;
       case 'm':
@@ -143,6 +164,10 @@ class FakeTerminal {
     for (const int code : codes) {
       if (code == 0) {
         attribute_ = 0x07;
+      } else if (code == 7) {
+        attribute_ |= kReverseVideo;
+      } else if (code == 27) {
+        attribute_ &= ~kReverseVideo;
       } else if (code == 5) {
         attribute_ |= 0x80;
       } else if (code == 25) {
@@ -160,7 +185,8 @@ class FakeTerminal {
   }
 
   void Place(int r, int c) {
-    row = std::clamp(r, 1, kScreenRows);
+    if (r > rows_) ADD_FAILURE() << "row " << r << " of " << rows_;
+    row = std::clamp(r, 1, rows_);
     column = std::clamp(c, 1, kScreenColumns);
     pending_wrap_ = false;
   }
@@ -169,7 +195,7 @@ class FakeTerminal {
     pending_wrap_ = false;
     if (row == bottom_) {
       ScrollUp(top_, bottom_);
-    } else if (row < kScreenRows) {
+    } else if (row < rows_) {
       ++row;
     }
   }
@@ -183,14 +209,16 @@ class FakeTerminal {
               cells_.begin() + CellIndex(bottom + 1, 1), Blank());
   }
 
-  Glyph Blank() const { return {U' ', bce ? attribute_ : kOwnBackground}; }
+  Glyph Blank() const {
+    return {U' ', bce ? attribute_ & ~kReverseVideo : kOwnBackground};
+  }
 
   void Print(char32_t code_point) {
     if (pending_wrap_) {
       column = 1;
       LineFeed();
     }
-    At(row, column) = Glyph{code_point, attribute_};
+    At(row, column) = Glyph{code_point, attribute_, line_set_};
     ++writes;
     if (column == kScreenColumns) {
       pending_wrap_ = true;
@@ -199,10 +227,12 @@ class FakeTerminal {
     }
   }
 
+  int rows_;
+  int top_ = 1;
+  int bottom_;
   std::vector<Glyph> cells_;
   int attribute_ = 0x07;
-  int top_ = 1;
-  int bottom_ = kScreenRows;
+  bool line_set_ = false;
   bool pending_wrap_ = false;
 };
 
@@ -217,16 +247,26 @@ class ScreenDiffTest : public testing::Test {
     return out;
   }
 
+  // Rows 1 to |shown_.rows|: the rest is not on the terminal.
   void ExpectTerminalShowsModel() {
-    for (int row = 1; row <= kScreenRows; ++row) {
+    for (int row = 1; row <= shown_.rows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
-        const Cell& cell = CellAt(model_, row, column);
-        ASSERT_EQ(terminal_.At(row, column),
-                  (FakeTerminal::Glyph{GlyphOf(cell.character),
-                                       cell.attribute}))
+        ASSERT_EQ(terminal_.At(row, column), Shown(CellAt(model_, row, column)))
             << row << "," << column;
       }
     }
+  }
+
+  // How the terminal shows |cell| with the glyphs of |shown_|.
+  FakeTerminal::Glyph Shown(const Cell& cell) const {
+    if (shown_.glyphs == nullptr) {
+      return {GlyphOf(cell.character), cell.attribute};
+    }
+    const TerminalGlyphs& glyphs = *shown_.glyphs;
+    return {
+        static_cast<unsigned char>(glyphs.bytes[cell.character][0]),
+        cell.attribute | (glyphs.reverse[cell.character] ? kReverseVideo : 0),
+        glyphs.in_line_set[cell.character]};
   }
 
   // A first render of a screen full of text, after which the terminal and
@@ -537,15 +577,91 @@ TEST_F(ScreenDiffTest, WithoutBackgroundEraseTheBlanksAreWritten) {
 }
 
 // Whatever the model does between renders, the terminal ends up showing it,
-// with and without background colour erase.
+// with and without background colour erase, and in a terminal of 24 rows
+// its rows 1 to 24 (row 25 is never written to).
 TEST_F(ScreenDiffTest, TerminalFollowsRandomWork) {
-  for (const bool bce : {true, false}) {
-    SCOPED_TRACE(bce);
+  for (const int rows : {kScreenRows, kLeastRows}) {
+    for (const bool bce : {true, false}) {
+      SCOPED_TRACE(testing::Message() << rows << " rows, bce " << bce);
+      terminal_ = FakeTerminal(rows);
+      shown_ = ShownScreen();
+      model_ = ConsoleModel();
+      terminal_.bce = bce;
+      shown_.erase_fills_background = bce;
+      shown_.rows = rows;
+      RandomWork();
+    }
+  }
+}
+
+// In 24 rows the launcher is whole: nothing of row 25 is sent, a line end
+// on row 24 scrolls the terminal's rows, and a cursor on row 25 waits on
+// row 24.
+TEST_F(ScreenDiffTest, TwentyFourRowsLeaveRow25Unseen) {
+  terminal_ = FakeTerminal(kLeastRows);
+  shown_.rows = kLeastRows;
+  PaintLetters();
+  EXPECT_EQ(terminal_.At(24, 1).code_point, U'x');
+  LocateCursor(model_, 25, 1);
+  WriteText(model_, "unten");
+  EXPECT_EQ(Render(), "");
+  LocateCursor(model_, 24, 1);
+  WriteLine(model_, "eins");
+  WriteText(model_, "zwei");
+  const std::string out = Render(/*place_cursor=*/true);
+  EXPECT_NE(out.find("\x1b[1;24r\x1b[24H\n\x1b[r"), std::string::npos) << out;
+  ExpectTerminalShowsModel();
+  EXPECT_EQ(terminal_.row, 24);
+  EXPECT_EQ(terminal_.column, 5);
+  LocateCursor(model_, 25, 7);
+  Render(/*place_cursor=*/true);
+  EXPECT_EQ(terminal_.row, 24);
+  EXPECT_EQ(terminal_.column, 7);
+}
+
+// The glyphs of the C locale: ASCII, the line set of |line_set|.
+TerminalGlyphs AsciiGlyphs(const LineSet& line_set) {
+  std::array<std::optional<unsigned char>, 256> ascii{};
+  for (int byte = 0x20; byte < 0x7F; ++byte) {
+    ascii[byte] = static_cast<unsigned char>(byte);
+  }
+  return CodesetGlyphs(ascii, line_set, /*reverse_blocks=*/true);
+}
+
+const LineSet kXtermLines = {"jjkkllmmnnqqttuuvvwwxx", "\x1b(0", "\x1b(B", ""};
+const LineSet kScreenLines = {"jjkkllmmnnqqttuuvvwwxx", "\x0e", "\x0f",
+                              "\x1b(B\x1b)0"};
+
+// Outside UTF-8 the lines come from the terminal's set, entered and left
+// around them, and the blocks are reverse blanks; between renders the
+// terminal is in its normal set.
+TEST_F(ScreenDiffTest, LinesFromTheLineSetAndBlocksInReverse) {
+  const TerminalGlyphs glyphs = AsciiGlyphs(kXtermLines);
+  shown_.glyphs = &glyphs;
+  terminal_.utf8 = false;
+  PaintLetters();
+  LocateCursor(model_, 3, 1);
+  WriteText(model_, Cp437("\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90x"));  // ┌─┐x
+  LocateCursor(model_, 4, 1);
+  SetColor(model_, 14);
+  WriteText(model_, Cp437("\xE2\x96\x84\xE2\x96\x80 \xC3\xA4"));  // ▄▀ ä
+  EXPECT_EQ(Render(/*place_cursor=*/true),
+            "\x1b[3H\x1b(0lqk\x1b(Bx\x1b[4H\x1b[93;7m  \x1b[27m a");
+  ExpectTerminalShowsModel();
+  EXPECT_EQ(terminal_.At(3, 2), (FakeTerminal::Glyph{U'q', 0x07, true}));
+  EXPECT_EQ(terminal_.At(4, 1),
+            (FakeTerminal::Glyph{U' ', 0x0E | kReverseVideo}));
+}
+
+TEST_F(ScreenDiffTest, RandomWorkOutsideUtf8) {
+  for (const LineSet& lines : {kXtermLines, kScreenLines}) {
+    SCOPED_TRACE(lines.enter);
+    const TerminalGlyphs glyphs = AsciiGlyphs(lines);
     terminal_ = FakeTerminal();
+    terminal_.utf8 = false;
     shown_ = ShownScreen();
+    shown_.glyphs = &glyphs;
     model_ = ConsoleModel();
-    terminal_.bce = bce;
-    shown_.erase_fills_background = bce;
     RandomWork();
   }
 }
@@ -601,11 +717,11 @@ TEST(SizeNoticeTest, OneLineWithBothSizesCutToTheWidth) {
     std::string line;
   };
   const Case cases[] = {
-      {60, 20, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6tig, jetzt 60x20"},
-      {79, 25, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6tig, jetzt 79x25"},
-      {120, 24, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6tig, jetzt 120x24"},
+      {60, 20, "Fenster zu klein: 80x24 Zeichen n\xC3\xB6tig, jetzt 60x20"},
+      {79, 25, "Fenster zu klein: 80x24 Zeichen n\xC3\xB6tig, jetzt 79x25"},
+      {120, 23, "Fenster zu klein: 80x24 Zeichen n\xC3\xB6tig, jetzt 120x23"},
       {20, 5, "Fenster zu klein: 80"},
-      {34, 5, "Fenster zu klein: 80x25 Zeichen n\xC3\xB6"},
+      {34, 5, "Fenster zu klein: 80x24 Zeichen n\xC3\xB6"},
   };
   for (const Case& c : cases) {
     ShownScreen shown;

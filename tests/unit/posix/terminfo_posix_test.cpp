@@ -192,6 +192,32 @@ TEST(TerminfoTest, EntriesOfTheDatabase) {
   }
 }
 
+// The alternate character set for the lines outside a UTF-8 locale: xterm
+// switches G0, GNU screen and the Linux console shift G1 in after
+// enabling it.
+TEST(TerminfoTest, LineDrawingSetOfTheDatabase) {
+  const struct {
+    const char* term;
+    const char* enter;
+    const char* exit;
+    const char* enable;
+  } kCases[] = {
+      {"xterm-256color", "\x1b(0", "\x1b(B", ""},
+      {"screen", "\x0e", "\x0f", "\x1b(B\x1b)0"},
+      {"linux", "\x0e", "\x0f", "\x1b)0"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.term);
+    const Environment environment({{"TERM", c.term}});
+    const LineSet line_set = ReadTerminalDescription().line_set;
+    EXPECT_EQ(line_set.enter, c.enter);
+    EXPECT_EQ(line_set.exit, c.exit);
+    EXPECT_EQ(line_set.enable, c.enable);
+    EXPECT_NE(line_set.pairs.find("jjkkllmmnn"), std::string::npos)
+        << line_set.pairs;
+  }
+}
+
 TEST(TerminfoTest, NoEntry) {
   for (const char* term : {"gibt-es-nicht", "", "..", "../x/xterm", "x/xterm",
                            static_cast<const char*>(nullptr)}) {

@@ -1,0 +1,121 @@
+// The sizes a speaker's terminal has: 80x24 (the default of most terminals,
+// a tmux pane under its status line) shows the whole launcher, its prompts
+// and its last line; a smaller one shows the size it needs, keys working.
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/e2e/tmux_session.h"
+#include "tests/golden_screen.h"
+
+namespace {
+
+const std::vector<std::string> kThreeEntries = {
+    "viewer /s %PWD%\\eins.pps",
+    "viewer /s %PWD%\\zwei.pps",
+    "viewer /s %PWD%\\drei.pps",
+};
+
+bool Shows(const TmuxSession& session, const GoldenScreen& golden) {
+  return session.WaitUntil(
+      [&] { return DiffGlyphs(golden, session.Rows()).empty(); });
+}
+
+TEST(TerminalSizeTest, EightyByTwentyFourShowsTheWholeLauncher) {
+  TmuxSession session;
+  session.SetSize(80, 24);
+  session.WriteListFile(kThreeEntries);
+  ASSERT_TRUE(session.Start());
+  const GoldenScreen start = LoadScreen("start.txt");
+  ASSERT_TRUE(Shows(session, start)) << DiffGlyphs(start, session.Rows());
+  EXPECT_EQ(DiffColours(start, session.Colours(), BlankCells::kIgnored), "");
+
+  session.SendKeys({"F5"});
+  const GoldenScreen confirm = LoadScreen("confirm.txt");
+  ASSERT_TRUE(Shows(session, confirm)) << DiffGlyphs(confirm, session.Rows());
+  session.SendText(".");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+  ExpectOneLineAndCursorBelow(session, "Folienreihenschaltwerk beendet");
+}
+
+// A failure on the way back from a command that wrote down to the bottom of
+// the terminal: the report and its prompt stand on rows 22 and 24, and the
+// line end after the key scrolls the terminal's rows.
+TEST(TerminalSizeTest, EightyByTwentyFourShowsAFailureAndItsPrompt) {
+  TmuxSession session;
+  session.SetSize(80, 24);
+  std::vector<std::string> entries = kThreeEntries;
+  entries[0] = "seq 1 30 1>/dev/tty; rm \"$TEMP/~zeig_pr.bat\"";
+  session.WriteListFile(entries);
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
+  session.SendText(".");
+  const std::string prompt = "Beliebige Taste zum Fortsetzen drücken";
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Rows()[23] == prompt; }))
+      << session.Screen();
+  const std::regex report(
+      "Datei nicht gefunden in Modul FO_LOTS  an Adresse "
+      "[0-9A-F]{4}:[0-9A-F]{4}");
+  std::vector<std::string> rows = session.Rows();
+  EXPECT_EQ(rows[19], "30") << session.Screen();
+  EXPECT_EQ(rows[20], "");
+  EXPECT_TRUE(std::regex_match(rows[21], report)) << session.Screen();
+  EXPECT_EQ(rows[22], "");
+
+  // A key typed at the moment the prompt shows may still be thrown away.
+  EXPECT_TRUE(session.StaysUnchanged(session.Screen()));
+  session.SendKeys({"a"});
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 1);
+  rows = session.Rows();
+  EXPECT_EQ(rows[18], "30") << session.Screen();
+  EXPECT_TRUE(std::regex_match(rows[20], report)) << session.Screen();
+  EXPECT_EQ(rows[22], prompt);
+  EXPECT_EQ(rows[23], "");
+  EXPECT_EQ(session.Cursor().row, 24);
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+TEST(TerminalSizeTest, SmallerTerminalShowsTheSizeNeededAndGrowsBack) {
+  TmuxSession session;
+  session.WriteListFile(kThreeEntries);
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(Shows(session, LoadScreen("start.txt")));
+
+  ASSERT_TRUE(session.Resize(60, 20));
+  const std::string notice =
+      "Fenster zu klein: 80x24 Zeichen nötig, jetzt 60x20";
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Rows()[0] == notice; }))
+      << session.Screen();
+  std::vector<std::string> expected(TmuxSession::kRows);
+  expected[0] = notice;
+  EXPECT_EQ(session.Rows(), expected);
+
+  // Keys work while the screen cannot be seen.
+  const int bells = session.BellCount();
+  session.SendKeys({"NPage", "a"});
+  EXPECT_TRUE(session.WaitForBell(bells));
+  EXPECT_EQ(session.Rows(), expected);
+
+  ASSERT_TRUE(session.Resize(79, 30));
+  EXPECT_TRUE(session.WaitUntil([&] {
+    return session.Rows()[0] ==
+           "Fenster zu klein: 80x24 Zeichen nötig, jetzt 79x30";
+  })) << session.Screen();
+
+  ASSERT_TRUE(session.Resize(80, 23));
+  EXPECT_TRUE(session.WaitUntil([&] {
+    return session.Rows()[0] ==
+           "Fenster zu klein: 80x24 Zeichen nötig, jetzt 80x23";
+  })) << session.Screen();
+
+  // 80x24 is large enough: the whole screen, row 25 not needed.
+  ASSERT_TRUE(session.Resize(80, 24));
+  const GoldenScreen second = LoadScreen("second.txt");
+  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
+  EXPECT_EQ(DiffColours(second, session.Colours(), BlankCells::kIgnored), "");
+}
+
+}  // namespace
