@@ -20,11 +20,6 @@ const std::vector<std::string> kThreeEntries = {
     "viewer /s %PWD%\\drei.pps",
 };
 
-bool Shows(const TmuxSession& session, const GoldenScreen& golden) {
-  return session.WaitUntil(
-      [&] { return DiffGlyphs(golden, session.Rows()).empty(); });
-}
-
 // The modes of the pane that a program may leave on, as tmux reports them.
 std::string PaneModes(const TmuxSession& session) {
   return session.PaneFormat(

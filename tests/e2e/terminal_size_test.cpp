@@ -17,11 +17,6 @@ const std::vector<std::string> kThreeEntries = {
     "viewer /s %PWD%\\drei.pps",
 };
 
-bool Shows(const TmuxSession& session, const GoldenScreen& golden) {
-  return session.WaitUntil(
-      [&] { return DiffGlyphs(golden, session.Rows()).empty(); });
-}
-
 TEST(TerminalSizeTest, EightyByTwentyFourShowsTheWholeLauncher) {
   TmuxSession session;
   session.SetSize(80, 24);

@@ -208,3 +208,9 @@ std::string SourceFile(const std::string& relative);
 // The golden screen tests/e2e/screens/|name|; a file that cannot be read is
 // a failure of the test.
 GoldenScreen LoadScreen(const std::string& name);
+
+// Whether the pane comes to show |golden|'s glyphs before the wait ends.
+inline bool Shows(const TmuxSession& session, const GoldenScreen& golden) {
+  return session.WaitUntil(
+      [&] { return DiffGlyphs(golden, session.Rows()).empty(); });
+}

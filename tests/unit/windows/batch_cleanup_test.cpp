@@ -9,19 +9,14 @@
 #include <string>
 
 #include "platform/windows/batch_cleanup_windows.h"
+#include "tests/unit/windows/test_directory.h"
 
 namespace {
 
 class BatchCleanupTest : public testing::Test {
  protected:
   void SetUp() override {
-    // One directory a test: CTest runs them side by side.
-    directory_ = std::filesystem::current_path() /
-                 ("folienreihe-cleanup-test-" +
-                  std::string(testing::UnitTest::GetInstance()
-                                  ->current_test_info()
-                                  ->name()));
-    std::filesystem::create_directories(directory_);
+    directory_ = MakeTestDirectory("folienreihe-cleanup-test");
     batch_ = directory_ / "~zeig_pr.bat";
   }
   void TearDown() override {

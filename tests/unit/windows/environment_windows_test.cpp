@@ -10,6 +10,7 @@
 #include "core/wide_text.h"
 #include "platform/environment.h"
 #include "platform/temp_folder.h"
+#include "tests/unit/windows/test_directory.h"
 
 namespace {
 
@@ -19,13 +20,7 @@ constexpr char kName[] = "FOLIENREIHE_TEST_VAR";
 class EnvironmentTest : public testing::Test {
  protected:
   void SetUp() override {
-    // One directory a test: CTest runs them side by side.
-    directory_ = std::filesystem::current_path() /
-                 ("folienreihe-env-test-" +
-                  std::string(testing::UnitTest::GetInstance()
-                                  ->current_test_info()
-                                  ->name()));
-    std::filesystem::create_directories(directory_);
+    directory_ = MakeTestDirectory("folienreihe-env-test");
   }
   void TearDown() override {
     SetEnvironmentVariableW(kWideName, nullptr);

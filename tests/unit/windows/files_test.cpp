@@ -1,6 +1,7 @@
 // The file layer against Wine's file system: the batch file written over a
 // longer old one, a list file read back, names with umlauts, deletion.
 #include "platform/files.h"
+#include "tests/unit/windows/test_directory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,12 +15,7 @@ namespace {
 class FilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Below the current directory: the prefix's TEMP may name anything. One
-    // for each test, since CTest runs them side by side.
-    directory_ = std::filesystem::current_path() /
-                 (std::string("folienreihe-files-test.") +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(directory_);
+    directory_ = MakeTestDirectory("folienreihe-files-test");
   }
   void TearDown() override {
     CloseAllFiles();

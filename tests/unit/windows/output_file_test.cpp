@@ -8,19 +8,14 @@
 #include <string>
 
 #include "platform/windows/output_file_windows.h"
+#include "tests/unit/windows/test_directory.h"
 
 namespace {
 
 class OutputFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    // One directory a test: CTest runs them side by side.
-    directory_ = std::filesystem::current_path() /
-                 ("folienreihe-output-test-" +
-                  std::string(testing::UnitTest::GetInstance()
-                                  ->current_test_info()
-                                  ->name()));
-    std::filesystem::create_directories(directory_);
+    directory_ = MakeTestDirectory("folienreihe-output-test");
     path_ = directory_ / "~OUT.TXT";
   }
   void TearDown() override {
