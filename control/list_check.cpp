@@ -135,6 +135,14 @@ std::vector<Text> FaultsOf(const Text& entry, const ProgramState& state,
       BatchLineForProcessor(line, {directory, temp}).size();
   if (line.size() > kMaxTextLength || length > limit) return too_long(length);
   std::vector<Text> faults;
+  // A list saved with LF line ends is one entry up to its first CR: every
+  // talk of it would start at the first full stop.
+  if (const std::size_t feeds = CountOf(entry, "\n"); feeds > 0) {
+    faults.push_back(std::to_string(feeds) +
+                     Cp437(feeds == 1 ? " Zeilenende" : " Zeilenenden") +
+                     Cp437(" nur mit LF, nicht CR LF: bis zum nächsten CR "
+                           "ist alles dieser eine Eintrag"));
+  }
   for (const ScannedWord& word : ScanEntryWords(command)) {
     CheckWord(word, directory, faults);
   }

@@ -113,6 +113,11 @@ TEST_F(ListCheckTest, EachKindOfEntry) {
       {R"(zeiger >"%PWD%\log.txt" 2>%PWD%\err.txt)", "in Ordnung"},
       {R"($VIEWER "%PWD%\$NAME.pdf" ~/x *.pdf)", "in Ordnung"},
       {"", "leer, startet nichts"},
+      // Lines of an editor that writes LF alone, read as the one entry
+      // they are.
+      {"zeiger x\nzeiger y\nzeiger z",
+       "2 Zeilenenden nur mit LF, nicht CR LF: bis zum nächsten CR ist alles "
+       "dieser eine Eintrag"},
   };
   std::vector<std::string> list;
   for (const auto& e : kEntries) list.push_back(e.entry);
