@@ -49,11 +49,6 @@ Text Replaced(std::string_view text, const Text& directory) {
 // A host text (a path, a file name) as the check's lines show it.
 Text Shown(const Text& host_text) { return ShownText(HostForm(host_text)); }
 
-bool StartsDrivePath(std::string_view word) {
-  return word.size() >= 3 && (word[0] == 'Z' || word[0] == 'z') &&
-         word[1] == ':' && (word[2] == '\\' || word[2] == '/');
-}
-
 // The file or folder a word names: from its placeholder on, or the whole
 // word when it is a Z: path; empty for none.
 Text NamedPath(std::string_view word, const Text& directory) {

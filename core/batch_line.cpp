@@ -25,11 +25,6 @@ bool IsOperator(char c) {
 
 bool EndsWord(char c) { return IsBlank(c) || IsOperator(c); }
 
-bool StartsDrivePath(std::string_view text, std::size_t at) {
-  return text.size() - at >= 3 && (text[at] == 'Z' || text[at] == 'z') &&
-         text[at + 1] == ':' && (text[at + 2] == '\\' || text[at + 2] == '/');
-}
-
 bool StartsWith(std::string_view text, std::size_t at, std::string_view part) {
   return !part.empty() && at <= text.size() &&
          text.compare(at, part.size(), part) == 0;

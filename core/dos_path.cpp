@@ -1,5 +1,6 @@
 #include "core/dos_path.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -9,6 +10,12 @@ bool IsLetter(char byte) {
 }
 
 }  // namespace
+
+bool StartsDrivePath(std::string_view text, std::size_t at) {
+  return text.size() - std::min(at, text.size()) >= 3 &&
+         (text[at] == 'Z' || text[at] == 'z') && text[at + 1] == ':' &&
+         (text[at + 2] == '\\' || text[at + 2] == '/');
+}
 
 std::optional<std::string> HostPathOf(std::string_view dos) {
   if (dos.size() >= 2 && dos[1] == ':' && IsLetter(dos[0])) {

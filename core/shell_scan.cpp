@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/command_scan.h"
+#include "core/dos_path.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ struct Token {
 constexpr std::string_view kPlaceholder = "%PWD%";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool StartsDrivePath(std::string_view line, std::size_t at) {
-  return line.size() - std::min(at, line.size()) >= 3 &&
-         (line[at] == 'Z' || line[at] == 'z') && line[at + 1] == ':' &&
-         (line[at + 2] == '\\' || line[at + 2] == '/');
-}
 
 bool StartsOperator(char c) {
   return c == ';' || c == '&' || c == '|' || c == '(' || c == ')' ||
