@@ -201,11 +201,11 @@ std::vector<Token> Tokens(std::string_view line) {
   return tokens;
 }
 
-constexpr std::array<std::string_view, 16> kKeywords = {
+constexpr std::array<std::string_view, 17> kKeywords = {
     "!", "{", "}", "case", "do", "done", "elif", "else", "esac", "fi", "for",
-    "function", "if", "in", "then", "until"};
+    "function", "if", "in", "then", "until", "while"};
 
-constexpr std::array<std::string_view, 61> kBuiltins = {
+constexpr std::array<std::string_view, 64> kBuiltins = {
     ".", ":", "[", "[[", "]]", "alias", "bg", "bind", "break", "builtin",
     "caller", "cd", "command", "compgen", "complete", "continue", "declare",
     "dirs", "disown", "echo", "enable", "eval", "exec", "exit", "export",
@@ -213,10 +213,7 @@ constexpr std::array<std::string_view, 61> kBuiltins = {
     "let", "local", "logout", "mapfile", "popd", "printf", "pushd", "pwd",
     "read", "readarray", "readonly", "return", "select", "set", "shift",
     "shopt", "source", "suspend", "test", "time", "times", "trap", "true",
-    "type", "typeset", "ulimit", "umask"};
-
-constexpr std::array<std::string_view, 4> kMoreBuiltins = {"unalias", "unset",
-                                                           "wait", "while"};
+    "type", "typeset", "ulimit", "umask", "unalias", "unset", "wait"};
 
 // Words whose next word that is no option (nor, for env, an assignment) is
 // the program they start.
@@ -238,7 +235,7 @@ bool IsShellCommand(std::string_view name) {
   const auto in = [name](const auto& list) {
     return std::find(list.begin(), list.end(), name) != list.end();
   };
-  return in(kKeywords) || in(kBuiltins) || in(kMoreBuiltins);
+  return in(kKeywords) || in(kBuiltins);
 }
 
 std::vector<ScannedWord> ScanShellLine(std::string_view line) {
