@@ -20,15 +20,6 @@ constexpr char kBatchNotFound[] = "Die Stapeldatei wurde nicht gefunden.";
 constexpr char kNoSuchPath[] =
     "Das System kann den angegebenen Pfad nicht finden.";
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 void SayOnStderr(std::string_view message) {
   std::string line(message);
   line += '\n';

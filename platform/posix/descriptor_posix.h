@@ -1,9 +1,12 @@
-// A file descriptor that the program owns: closed when its owner goes.
+// A file descriptor that the program owns: closed when its owner goes; and
+// the writing of all of some bytes to one.
 #pragma once
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 class Descriptor {
@@ -43,3 +46,14 @@ class Descriptor {
  private:
   int fd_ = -1;
 };
+
+// Writes |bytes| whole to |fd|, as far as it takes them: what cannot be
+// written has no one left to read it.
+inline void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}

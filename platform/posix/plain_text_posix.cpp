@@ -1,10 +1,10 @@
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
 #include "platform/plain_text.h"
 #include "platform/posix/codeset_posix.h"
+#include "platform/posix/descriptor_posix.h"
 
 void WritePlainText(PlainStream stream, const Text& text) {
   std::string out;
@@ -16,13 +16,5 @@ void WritePlainText(PlainStream stream, const Text& text) {
       AppendPlainGlyph(out, static_cast<unsigned char>(byte));
     }
   }
-  const int fd = stream == PlainStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
-  std::string_view rest = out;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(fd, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    // Nobody reads what cannot be written; there is no one left to tell.
-    if (written <= 0) return;
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
+  WriteAll(stream == PlainStream::kOutput ? STDOUT_FILENO : STDERR_FILENO, out);
 }

@@ -1,8 +1,12 @@
-// A Win32 handle that the program owns: closed when its owner goes.
+// A Win32 handle that the program owns: closed when its owner goes; and the
+// writing of all of some bytes to one.
 #pragma once
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 class OwnedHandle {
@@ -33,3 +37,18 @@ class OwnedHandle {
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
+
+// Writes |bytes| whole to the file or pipe |handle|, as far as it takes
+// them: what cannot be written has no one left to read it.
+inline void WriteAll(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD size =
+        static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 16));
+    if (!WriteFile(handle, bytes.data(), size, &written, nullptr) ||
+        written == 0) {
+      return;
+    }
+    bytes.remove_prefix(written);
+  }
+}

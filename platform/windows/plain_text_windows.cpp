@@ -4,23 +4,7 @@
 
 #include "core/cp437.h"
 #include "platform/plain_text.h"
-
-namespace {
-
-void WriteBytes(HANDLE handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    // Nobody reads what cannot be written; there is no one left to tell.
-    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()),
-                   &written, nullptr) ||
-        written == 0) {
-      return;
-    }
-    bytes.remove_prefix(written);
-  }
-}
-
-}  // namespace
+#include "platform/windows/handle_windows.h"
 
 void WritePlainText(PlainStream stream, const Text& text) {
   const HANDLE handle = GetStdHandle(
@@ -33,7 +17,7 @@ void WritePlainText(PlainStream stream, const Text& text) {
       if (byte == '\n') bytes.push_back('\r');
       bytes.push_back(byte);
     }
-    WriteBytes(handle, bytes);
+    WriteAll(handle, bytes);
     return;
   }
   std::wstring wide;

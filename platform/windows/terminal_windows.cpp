@@ -16,6 +16,7 @@
 #include "core/key_queue.h"
 #include "core/shown_screen.h"
 #include "platform/terminal.h"
+#include "platform/windows/handle_windows.h"
 
 namespace {
 
@@ -244,19 +245,6 @@ void RenderToConsole(bool place_cursor) {
   g_console.shown.known = true;
   if (place_cursor) PlaceCursor(console);
   MarkRendered(console);
-}
-
-void WriteAll(HANDLE handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD size =
-        static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 16));
-    if (!WriteFile(handle, bytes.data(), size, &written, nullptr) ||
-        written == 0) {
-      return;  // nowhere left to show it
-    }
-    bytes.remove_prefix(written);
-  }
 }
 
 // Standard output is a file or a pipe: it gets the written text as code
