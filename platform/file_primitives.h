@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "core/failure.h"
 #include "core/text.h"
@@ -55,3 +56,34 @@ std::optional<Failure> CloseHostFile(HostFile file);
 
 // Removes the file |name| (a DOS path).
 std::optional<Failure> DeleteHostFile(const Text& name);
+
+// A host file that the program owns: closed when its owner goes.
+class OwnedHostFile {
+ public:
+  OwnedHostFile() = default;
+  explicit OwnedHostFile(HostFile file) : file_(file) {}
+  OwnedHostFile(OwnedHostFile&& other) noexcept
+      : file_(std::exchange(other.file_, std::nullopt)) {}
+  OwnedHostFile& operator=(OwnedHostFile&&) = delete;
+  OwnedHostFile(const OwnedHostFile&) = delete;
+  OwnedHostFile& operator=(const OwnedHostFile&) = delete;
+  ~OwnedHostFile() { Close(); }
+
+  HostFile get() const { return *file_; }
+  bool is_open() const { return file_.has_value(); }
+
+  // Closes the file held and takes |file| instead.
+  void Reset(HostFile file) {
+    Close();
+    file_ = file;
+  }
+
+  // Closes the file; the failure of a failed close.
+  std::optional<Failure> Close() {
+    if (!file_) return std::nullopt;
+    return CloseHostFile(*std::exchange(file_, std::nullopt));
+  }
+
+ private:
+  std::optional<HostFile> file_;
+};

@@ -18,37 +18,9 @@ namespace {
 
 constexpr std::size_t kWriteBufferSize = 512;
 
-// The host's file behind file number 1, closed with its owner.
-class OpenHostFile {
- public:
-  OpenHostFile() = default;
-  OpenHostFile(const OpenHostFile&) = delete;
-  OpenHostFile& operator=(const OpenHostFile&) = delete;
-  ~OpenHostFile() { Close(); }
-
-  HostFile get() const { return *file_; }
-  bool is_open() const { return file_.has_value(); }
-
-  void Reset(HostFile file) {
-    Close();
-    file_ = file;
-  }
-
-  // Closes the file; the failure of a failed close.
-  std::optional<Failure> Close() {
-    if (!file_) return std::nullopt;
-    const HostFile file = *file_;
-    file_.reset();
-    return CloseHostFile(file);
-  }
-
- private:
-  std::optional<HostFile> file_;
-};
-
 // File number 1: the program never has two files open at a time.
 struct OpenFile {
-  OpenHostFile host;
+  OwnedHostFile host;  // the host's file behind it
   bool writing = false;
   std::optional<LineReader> reader;
   std::string unwritten;

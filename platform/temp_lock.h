@@ -5,7 +5,6 @@
 // however it ends, so a launcher that died blocks nothing.
 #pragma once
 
-#include <optional>
 #include <source_location>
 
 #include "core/text.h"
@@ -15,20 +14,12 @@ class TempLock {
  public:
   TempLock() = default;
   explicit TempLock(HostFile file) : file_(file) {}
-  TempLock(TempLock&& other) noexcept : file_(other.file_) {
-    other.file_.reset();
-  }
-  TempLock& operator=(TempLock&&) = delete;
-  TempLock(const TempLock&) = delete;
-  ~TempLock() {
-    if (file_) CloseHostFile(*file_);
-  }
 
   // Whether this launcher holds the lock.
-  bool held() const { return file_.has_value(); }
+  bool held() const { return file_.is_open(); }
 
  private:
-  std::optional<HostFile> file_;
+  OwnedHostFile file_;
 };
 
 // The lock file's name in TEMP.
