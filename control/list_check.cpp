@@ -32,18 +32,12 @@ constexpr std::size_t kMaxTempLength = 104;
 
 void Say(const Text& line) { WritePlainText(PlainStream::kOutput, line + "\n"); }
 
-// |text| with each placeholder replaced by |directory|.
-Text Replaced(std::string_view text, const Text& directory) {
-  Text result;
-  std::size_t scan = 0;
-  for (std::size_t found = text.find(kPlaceholderText); found != Text::npos;
-       found = text.find(kPlaceholderText, scan)) {
-    result.append(text.substr(scan, found - scan));
-    result += directory;
-    scan = found + kPlaceholderText.size();
-  }
-  result.append(text.substr(scan));
-  return result;
+// |text| with each placeholder replaced as a start replaces it. The check
+// of the whole entry's length comes first, so this stays within a text.
+Text Expanded(std::string_view text, const ProgramState& state) {
+  const Expansion expansion =
+      ExpandPlaceholders(Text(text), state.DriveNumber, state.WorkingPath);
+  return expansion.command + expansion.rest;
 }
 
 // A host text (a path, a file name) as the check's lines show it.
@@ -51,20 +45,20 @@ Text Shown(const Text& host_text) { return ShownText(HostForm(host_text)); }
 
 // The file or folder a word names: from its placeholder on, or the whole
 // word when it is a Z: path; empty for none.
-Text NamedPath(std::string_view word, const Text& directory) {
+Text NamedPath(std::string_view word, const ProgramState& state) {
   const std::size_t placeholder = word.find(kPlaceholderText);
   if (placeholder != std::string_view::npos) {
-    return Replaced(word.substr(placeholder), directory);
+    return Expanded(word.substr(placeholder), state);
   }
   return StartsDrivePath(word) ? Text(word) : Text();
 }
 
-void CheckWord(const ScannedWord& word, const Text& directory,
+void CheckWord(const ScannedWord& word, const ProgramState& state,
                std::vector<Text>& faults) {
   if (!word.literal || word.text.empty()) return;
   switch (word.role) {
     case WordRole::kCommand: {
-      const Text program = Replaced(word.text, directory);
+      const Text program = Expanded(word.text, state);
       if (!NamesPath(program) && IsProcessorCommand(program)) return;
       if (!ProgramExists(program)) {
         faults.push_back(Cp437("Programm nicht gefunden: ") + Shown(program));
@@ -72,7 +66,7 @@ void CheckWord(const ScannedWord& word, const Text& directory,
       return;
     }
     case WordRole::kStarted: {
-      const Text started = Replaced(word.text, directory);
+      const Text started = Expanded(word.text, state);
       if (!PathExists(started) &&
           (NamesPath(started) || !ProgramExists(started))) {
         faults.push_back(Cp437("Datei oder Programm nicht gefunden: ") +
@@ -81,7 +75,7 @@ void CheckWord(const ScannedWord& word, const Text& directory,
       return;
     }
     case WordRole::kArgument: {
-      const Text path = NamedPath(word.text, directory);
+      const Text path = NamedPath(word.text, state);
       if (!path.empty() && !PathExists(path)) {
         faults.push_back(Cp437("Datei oder Ordner nicht gefunden: ") +
                          Shown(path));
@@ -139,7 +133,7 @@ std::vector<Text> FaultsOf(const Text& entry, const ProgramState& state,
                            "ist alles dieser eine Eintrag"));
   }
   for (const ScannedWord& word : ScanEntryWords(command)) {
-    CheckWord(word, directory, faults);
+    CheckWord(word, state, faults);
   }
   return faults;
 }
