@@ -27,13 +27,9 @@ bool StartsOperator(char c) {
   return c == '&' || c == '|' || c == '(' || c == ')' || c == '<' || c == '>';
 }
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 Text Lowered(std::string_view text) {
   Text lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(), AsciiLower);
   return lowered;
 }
 

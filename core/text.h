@@ -13,6 +13,12 @@ using CallSite = std::source_location;
 
 inline constexpr std::size_t kMaxTextLength = 32767;
 
+// |c| with an ASCII capital made small, any other byte as it is: the letter
+// case of names the program compares, without the locale's tables.
+inline constexpr char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Appends |piece| to |text|. A result longer than kMaxTextLength ends the
 // program with failure 5, reported at |at|.
 void AppendText(Text& text, std::string_view piece,

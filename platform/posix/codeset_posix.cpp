@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/cp437.h"
+#include "core/text.h"
 #include "core/utf8.h"
 
 namespace {
@@ -103,15 +104,11 @@ bool NamesUtf8(std::string_view name) {
     name.remove_prefix(dot + 1);
   }
   name = name.substr(0, name.find('@'));
-  // By hand, not with tolower(): its tables are pages the program would
+  // Not with tolower(): its tables are pages the program would
   // keep for the rest of its run.
   std::string bare;
   for (const char c : name) {
-    if (c >= 'A' && c <= 'Z') {
-      bare.push_back(static_cast<char>(c - 'A' + 'a'));
-    } else if (c != '-' && c != '_') {
-      bare.push_back(c);
-    }
+    if (c != '-' && c != '_') bare.push_back(AsciiLower(c));
   }
   return bare == "utf8";
 }

@@ -17,6 +17,7 @@
 
 #include "core/dos_path.h"
 #include "core/failure.h"
+#include "core/text.h"
 #include "platform/file_primitives.h"
 #include "platform/posix/descriptor_posix.h"
 #include "platform/posix/file_errors_posix.h"
@@ -27,10 +28,7 @@ namespace {
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   }
   return true;
 }
