@@ -33,6 +33,19 @@ const std::string kNormalPaneModes =
     "insert=0 origin=0 wrap=1 region=0-24 alternate=0 mouse=0 cursor-keys=0 "
     "keypad=0";
 
+// Sends |signal_number| to |program| and expects it to end by that signal
+// with the terminal as the shell had it.
+void ExpectEndedBySignalAndTerminalAsFound(TmuxSession& session, pid_t program,
+                                           int signal_number) {
+  ASSERT_EQ(kill(program, signal_number), 0);
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 128 + signal_number);
+  EXPECT_TRUE(session.Cursor().visible);
+  EXPECT_EQ(PaneModes(session), kNormalPaneModes);
+  EXPECT_FALSE(session.SttyBefore().empty());
+  EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
 // GNU screen's terminal description has no background colour erase: every
 // cell the program leaves to a clear would show the terminal's own
 // background. Run inside screen inside tmux, every cell must be black.
@@ -194,13 +207,7 @@ TEST(RealTerminalTest, EndingSignalsGiveTheTerminalBack) {
     ASSERT_FALSE(session.Cursor().visible);
     const pid_t program = session.ProgramPid();
     ASSERT_GT(program, 0);
-    ASSERT_EQ(kill(program, signal_number), 0);
-    ASSERT_TRUE(session.WaitForExit());
-    EXPECT_EQ(session.ExitStatus(), 128 + signal_number);
-    EXPECT_TRUE(session.Cursor().visible);
-    EXPECT_EQ(PaneModes(session), kNormalPaneModes);
-    EXPECT_FALSE(session.SttyBefore().empty());
-    EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+    ExpectEndedBySignalAndTerminalAsFound(session, program, signal_number);
   }
 }
 
@@ -227,13 +234,7 @@ TEST(RealTerminalTest, EndingSignalDuringACommandGivesTheTerminalBack) {
     session.SendText(".");
     ASSERT_TRUE(session.WaitUntil(
         [&] { return session.ReadFile("laeuft").has_value(); }));
-    ASSERT_EQ(kill(program, signal_number), 0);
-    ASSERT_TRUE(session.WaitForExit());
-    EXPECT_EQ(session.ExitStatus(), 128 + signal_number);
-    EXPECT_TRUE(session.Cursor().visible);
-    EXPECT_EQ(PaneModes(session), kNormalPaneModes);
-    EXPECT_FALSE(session.SttyBefore().empty());
-    EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+    ExpectEndedBySignalAndTerminalAsFound(session, program, signal_number);
   }
 }
 
