@@ -4,6 +4,9 @@
  *                     no writing, as another program that keeps it, makes
  *                     the file MARK once it does, and lets go when its
  *                     standard input ends;
+ *   wine_helper.exe wait FILE  writes "wartet" to its standard output and
+ *                     ends once FILE exists (after a minute at the latest),
+ *                     as a show that runs until the test lets it go;
  *   under any other name, such as a planted cmd.exe: writes the command line
  *   it was started with to canary.txt in the current folder, and ends. */
 #include <windows.h>
@@ -34,6 +37,16 @@ int wmain(int argc, wchar_t** argv) {
            got > 0) {
     }
     CloseHandle(file);
+    return 0;
+  }
+  if (argc == 3 && lstrcmpW(argv[1], L"wait") == 0) {
+    DWORD written = 0;
+    int tries = 1200;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), "wartet\r\n", 8, &written, NULL);
+    while (GetFileAttributesW(argv[2]) == INVALID_FILE_ATTRIBUTES &&
+           tries-- > 0) {
+      Sleep(50);
+    }
     return 0;
   }
   WriteCanary();

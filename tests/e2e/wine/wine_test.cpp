@@ -1,6 +1,7 @@
 // folienreihe.exe in Wine's console on a real terminal: the start screen,
-// paging, the confirmation and the end, a failure report, and entries
-// started through Wine's own cmd.exe with the batch file it runs.
+// paging, the confirmation and the end, a failure report, entries started
+// through Wine's own cmd.exe with the batch file it runs, and two launchers
+// in one TEMP.
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -177,6 +178,56 @@ TEST_F(WineTest, EntriesRunThroughCmdWithTheBatchFileInTemp) {
   StartSelectedAndWait("type %TEMP%\\~zeig_pr.bat");
   EXPECT_NE(TempFile("~ERR.TXT").value_or(""), "");
   EXPECT_FALSE(TempFile("~zeig_pr.bat").has_value()) << "batch file left";
+}
+
+// The status text of |session| is |text| soon.
+bool StatusSoon(const TmuxSession& session, const std::string& text) {
+  session.WaitUntil([&] { return StatusText(session.Rows()) == text; });
+  return StatusText(session.Rows()) == text;
+}
+
+TEST_F(WineTest, TwoLaunchersInOneTemp) {
+  const std::string in_use =
+      "TEMP wird von einem anderen Folienreihenschaltwerk benutzt";
+  // The first one's command runs until the test lets it go, however the
+  // test ends.
+  struct LetGo {
+    const TmuxSession& session;
+    ~LetGo() { session.WriteFile("weiter", ""); }
+  } let_go{session_};
+  const std::string waits =
+      "\"" + WindowsPath(WINE_HELPER) + "\" wait \"%PWD%\\weiter\"";
+  ASSERT_NO_FATAL_FAILURE(StartWith(waits + "\r\necho danach\r\n"));
+  ExpectStatusSoon(waits);
+  // The second gets the same TEMP from the registry, and its start does not
+  // wait for the wineserver, which the first one keeps.
+  TmuxSession second;
+  second.WriteListFile("echo zweiter\r\necho nochmal\r\n");
+  PrepareForWine(second);
+  ASSERT_TRUE(second.Start("set -m; wine \"$FOLIENREIHE\""));
+  ASSERT_TRUE(StatusSoon(second, "echo zweiter")) << second.Screen();
+
+  Press(session_, ".");
+  ExpectStatusSoon(kPlaying);
+  session_.WaitUntil([&] { return TempFile("~OUT.TXT") == "wartet\r\n"; });
+  ASSERT_EQ(TempFile("~OUT.TXT"), "wartet\r\n");
+
+  // The second touches nothing of the first and keeps its selection until
+  // the next key, which then acts as ever.
+  Press(second, ".");
+  EXPECT_TRUE(StatusSoon(second, in_use)) << second.Screen();
+  EXPECT_EQ(TempFile("~OUT.TXT"), "wartet\r\n");
+  EXPECT_TRUE(TempFile("~zeig_pr.bat").has_value());
+  Press(second, "NPage");
+  EXPECT_TRUE(StatusSoon(second, "echo nochmal")) << second.Screen();
+
+  // The first ends its entry as ever; then the second may start.
+  session_.WriteFile("weiter", "");
+  ExpectStatusSoon("echo danach");
+  Press(second, ".");
+  EXPECT_TRUE(StatusSoon(second, "echo zweiter")) << second.Screen();
+  EXPECT_NE(TempFile("~OUT.TXT").value_or("").find("nochmal"),
+            std::string::npos);
 }
 
 }  // namespace
