@@ -17,15 +17,6 @@ const std::string kPlaying = "Präsentation wird abgespielt..";
 const std::string kInUse =
     "TEMP wird von einem anderen Folienreihenschaltwerk benutzt";
 
-std::string Status(const TmuxSession& session) {
-  return StatusText(session.Rows());
-}
-
-bool StatusSoon(const TmuxSession& session, const std::string& text) {
-  session.WaitUntil([&] { return Status(session) == text; });
-  return Status(session) == text;
-}
-
 TEST(TempFolderTest, UnsetTempIsAFolderOfTheUsersOwn) {
   TmuxSession session;
   const fs::path home = session.WorkDirectory().parent_path() / "home";

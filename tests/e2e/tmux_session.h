@@ -193,6 +193,12 @@ void ExpectOneLineAndCursorBelow(const TmuxSession& session,
 // the blanks that centre it.
 std::string StatusText(const std::vector<std::string>& rows);
 
+// Whether the status text of |session| comes to be |text| before the wait
+// ends.
+inline bool StatusSoon(const TmuxSession& session, const std::string& text) {
+  return session.WaitUntil([&] { return StatusText(session.Rows()) == text; });
+}
+
 // Whether |program| is an executable on the PATH the program gets. A test
 // whose commands start a program checks for it first, so that a missing one
 // fails the test at once with its name instead of a wait that runs out.

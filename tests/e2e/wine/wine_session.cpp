@@ -119,7 +119,7 @@ bool StartUnderWine(TmuxSession& session, const WineStart& start) {
     ADD_FAILURE() << "cannot set TEMP in the registry";
     return false;
   }
-  WaitForWineserver();
+  if (!start.beside_a_running_program) WaitForWineserver();
   std::string command;
   if (!start.subdirectory.empty()) {
     command += "cd " + ShellWord(start.subdirectory) + " && ";

@@ -32,6 +32,9 @@ struct WineStart {
   std::string program = "\"$FOLIENREIHE\"";
   // Arguments and sh redirections behind it.
   std::string arguments;
+  // Another program of the prefix runs: its wineserver stays, so the start
+  // does not wait for it to end.
+  bool beside_a_running_program = false;
 };
 
 bool StartUnderWine(TmuxSession& session, const WineStart& start);

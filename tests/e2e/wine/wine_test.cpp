@@ -180,12 +180,6 @@ TEST_F(WineTest, EntriesRunThroughCmdWithTheBatchFileInTemp) {
   EXPECT_FALSE(TempFile("~zeig_pr.bat").has_value()) << "batch file left";
 }
 
-// The status text of |session| is |text| soon.
-bool StatusSoon(const TmuxSession& session, const std::string& text) {
-  session.WaitUntil([&] { return StatusText(session.Rows()) == text; });
-  return StatusText(session.Rows()) == text;
-}
-
 TEST_F(WineTest, TwoLaunchersInOneTemp) {
   const std::string in_use =
       "TEMP wird von einem anderen Folienreihenschaltwerk benutzt";
@@ -199,12 +193,12 @@ TEST_F(WineTest, TwoLaunchersInOneTemp) {
       "\"" + WindowsPath(WINE_HELPER) + "\" wait \"%PWD%\\weiter\"";
   ASSERT_NO_FATAL_FAILURE(StartWith(waits + "\r\necho danach\r\n"));
   ExpectStatusSoon(waits);
-  // The second gets the same TEMP from the registry, and its start does not
-  // wait for the wineserver, which the first one keeps.
   TmuxSession second;
   second.WriteListFile("echo zweiter\r\necho nochmal\r\n");
-  PrepareForWine(second);
-  ASSERT_TRUE(second.Start("set -m; wine \"$FOLIENREIHE\""));
+  WineStart beside;
+  beside.temp = WindowsPath(session_.TempDirectory());
+  beside.beside_a_running_program = true;
+  ASSERT_TRUE(StartUnderWine(second, beside));
   ASSERT_TRUE(StatusSoon(second, "echo zweiter")) << second.Screen();
 
   Press(session_, ".");

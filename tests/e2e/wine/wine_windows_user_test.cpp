@@ -85,11 +85,8 @@ class WineUserTest : public testing::Test {
     return start;
   }
 
-  std::string Status() const { return StatusText(session_.Rows()); }
-
   bool StatusSoon(const std::string& text) const {
-    session_.WaitUntil([&] { return Status() == text; });
-    return Status() == text;
+    return ::StatusSoon(session_, text);
   }
 
   // Starts the selected entry and waits until the next one is selected.
