@@ -29,7 +29,7 @@ std::string Centred(const std::string& text) {
 }
 
 // Waits until the status line holds |text|, centred.
-void ExpectStatusSoon(const TmuxSession& session, const std::string& text) {
+void ExpectStatusRowSoon(const TmuxSession& session, const std::string& text) {
   const std::string want = Centred(text);
   session.WaitUntil([&] { return StatusRow(session) == want; });
   EXPECT_EQ(StatusRow(session), want) << session.Screen();
@@ -51,7 +51,7 @@ TEST(EncodingTest, Utf8LinesShowTheirCharactersAndRunWithTheirBytes) {
                         "5 \xE2\x82\xAC\r\n");
   ASSERT_TRUE(session.Start());
   // No trace of the byte order mark, and centred by its characters.
-  ExpectStatusSoon(session, kCopy);
+  ExpectStatusRowSoon(session, kCopy);
 
   // The command has the line's own bytes: the word and the file name with
   // their umlauts as the file system spells them.
@@ -68,13 +68,13 @@ TEST(EncodingTest, Utf8LinesShowTheirCharactersAndRunWithTheirBytes) {
 
   // 76 characters fill the line whole, though they are 190 bytes.
   ASSERT_EQ(Width(umlauts), 76);
-  ExpectStatusSoon(session, umlauts);
+  ExpectStatusRowSoon(session, umlauts);
   session.SendKeys({"NPage"});
-  ExpectStatusSoon(session,
-                   "Gr\xC3\xB6\xC3\x9F"
-                   "e f\xC3\xBCr Anna \xE2\x94\x80");
+  ExpectStatusRowSoon(session,
+                      "Gr\xC3\xB6\xC3\x9F"
+                      "e f\xC3\xBCr Anna \xE2\x94\x80");
   session.SendKeys({"NPage"});
-  ExpectStatusSoon(session, "5 ?");  // no euro sign in code page 437
+  ExpectStatusRowSoon(session, "5 ?");  // no euro sign in code page 437
 }
 
 // What older Notepad saves as "Unicode": UTF-16 little-endian with its byte
@@ -90,17 +90,24 @@ TEST(EncodingTest, Utf16ListRunsAsItsUtf8Lines) {
   }
   session.WriteListFile(bytes);
   ASSERT_TRUE(session.Start());
-  ExpectStatusSoon(session,
-                   "echo Gr\xC3\xB6\xC3\x9F" "e > \"%PWD%\\f\xC3\xBCr Anna.txt\"");
+  ExpectStatusRowSoon(session,
+                      "echo Gr\xC3\xB6\xC3\x9F"
+                      "e > \"%PWD%\\f\xC3\xBCr Anna.txt\"");
   session.SendText(".");
   const auto written = [&] {
     return session.ReadFile(session.WorkDirectory() / "f\xC3\xBCr Anna.txt");
   };
-  session.WaitUntil([&] { return written() == "Gr\xC3\xB6\xC3\x9F" "e\n"; });
-  EXPECT_EQ(written(), "Gr\xC3\xB6\xC3\x9F" "e\n")
+  session.WaitUntil([&] {
+    return written() ==
+           "Gr\xC3\xB6\xC3\x9F"
+           "e\n";
+  });
+  EXPECT_EQ(written(),
+            "Gr\xC3\xB6\xC3\x9F"
+            "e\n")
       << session.ReadFile(session.TempDirectory() / "~ERR.TXT").value_or("");
   // The second entry begins with no line feed of the first.
-  ExpectStatusSoon(session, "zwei");
+  ExpectStatusRowSoon(session, "zwei");
 }
 
 struct TerminalKeys {
@@ -125,14 +132,14 @@ TEST(TerminalKeysTest, StringsOfTheTerminalDescription) {
     session.SetEnvironment("TERM", terminal.term);
     session.WriteListFile(std::vector<std::string>{"eins", "zwei", "drei"});
     ASSERT_TRUE(session.Start());
-    ExpectStatusSoon(session, "eins");
+    ExpectStatusRowSoon(session, "eins");
     session.SendBytes(terminal.page_down);
-    ExpectStatusSoon(session, "zwei");
+    ExpectStatusRowSoon(session, "zwei");
     session.SendBytes(terminal.page_up);
     session.SendBytes(terminal.page_up);
-    ExpectStatusSoon(session, "drei");
+    ExpectStatusRowSoon(session, "drei");
     session.SendBytes(terminal.f5);
-    ExpectStatusSoon(session, "Beenden?");
+    ExpectStatusRowSoon(session, "Beenden?");
   }
 }
 
@@ -142,13 +149,13 @@ TEST(TerminalKeysTest, OtherTerminalsKeepTheBuiltInReading) {
   TmuxSession session;
   session.WriteListFile(std::vector<std::string>{"eins", "zwei"});
   ASSERT_TRUE(session.Start());
-  ExpectStatusSoon(session, "eins");
+  ExpectStatusRowSoon(session, "eins");
   const int bells = session.BellCount();
   session.SendBytes("\033[G\033[17~");
   EXPECT_TRUE(session.WaitForBell(bells)) << "F6 is answered with a beep";
   EXPECT_TRUE(session.StaysUnchanged(session.Screen()));
   session.SendBytes("\033[6~");
-  ExpectStatusSoon(session, "zwei");
+  ExpectStatusRowSoon(session, "zwei");
 }
 
 }  // namespace

@@ -12,11 +12,6 @@ namespace {
 
 const std::vector<std::string> kThreeEntries = {"eins", "zwei", "drei"};
 
-void ExpectStatusSoon(const TmuxSession& session, const std::string& text) {
-  session.WaitUntil([&] { return StatusText(session.Rows()) == text; });
-  EXPECT_EQ(StatusText(session.Rows()), text) << session.Screen();
-}
-
 // Esc cancels the question and Page Down selects the next entry; Alt with
 // the full stop, merged the same way, is no key and confirms nothing.
 TEST(KeyArrivalTest, EscMergedWithTheNextKeyActsOnBoth) {

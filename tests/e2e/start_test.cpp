@@ -35,8 +35,7 @@ class StartTest : public testing::Test {
   }
 
   void ExpectStatusSoon(const std::string& text) {
-    session_.WaitUntil([&] { return Status() == text; });
-    EXPECT_EQ(Status(), text) << session_.Screen();
+    ::ExpectStatusSoon(session_, text);
   }
 
   // Presses the full stop and waits until the command runs.

@@ -24,11 +24,6 @@ std::string SystemXtermEntry() {
   return {};
 }
 
-void ExpectStatusSoon(const TmuxSession& session, const std::string& text) {
-  session.WaitUntil([&] { return StatusText(session.Rows()) == text; });
-  EXPECT_EQ(StatusText(session.Rows()), text) << session.Screen();
-}
-
 // Starts with TERM naming |name| in the session's own TERMINFO directory,
 // then goes through the list, asks and quits.
 void ExpectStartAndKeys(TmuxSession& session, const std::string& name) {

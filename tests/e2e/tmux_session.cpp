@@ -619,6 +619,11 @@ std::string StatusText(const std::vector<std::string>& rows) {
   return field.substr(first, field.find_last_not_of(' ') - first + 1);
 }
 
+void ExpectStatusSoon(const TmuxSession& session, const std::string& text) {
+  StatusSoon(session, text);
+  EXPECT_EQ(StatusText(session.Rows()), text) << session.Screen();
+}
+
 bool ProgramInstalled(const std::string& program) {
   std::stringstream path(kProgramPath);
   std::string directory;

@@ -198,6 +198,8 @@ std::string StatusText(const std::vector<std::string>& rows);
 inline bool StatusSoon(const TmuxSession& session, const std::string& text) {
   return session.WaitUntil([&] { return StatusText(session.Rows()) == text; });
 }
+// The same as a check of the test, which shows the screen when it fails.
+void ExpectStatusSoon(const TmuxSession& session, const std::string& text);
 
 // Whether |program| is an executable on the PATH the program gets. A test
 // whose commands start a program checks for it first, so that a missing one

@@ -51,11 +51,8 @@ class WineTest : public testing::Test {
     ASSERT_TRUE(StartUnderWine(session_));
   }
 
-  std::string Status() const { return StatusText(session_.Rows()); }
-
   void ExpectStatusSoon(const std::string& text) {
-    session_.WaitUntil([&] { return Status() == text; });
-    EXPECT_EQ(Status(), text) << session_.Screen();
+    ::ExpectStatusSoon(session_, text);
   }
 
   // The whole screen equals the golden screen |name|; Wine shows light grey
