@@ -1,4 +1,4 @@
-# The tests CTest runs: the include rules of the layers in both builds, and
+# The tests CTest runs: the rules of the tree in both builds, and
 # on POSIX the unit and end-to-end tests, one CTest test per test case
 # (`ctest -N` lists them, `ctest -R` picks one, each has its own timeout).
 # The cases are listed from the test programs just before the tests run, so
@@ -9,19 +9,23 @@
 # as bytes that differ from run to run.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
-# The layers' include rules, and that the check catches each kind of
-# forbidden edge in a small tree made for it.
-set(include_check ${PROJECT_SOURCE_DIR}/tests/include_rules/check_includes.cmake)
-add_test(NAME include_rules
-  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${include_check})
-add_test(NAME include_rules_catch_forbidden_edges
-  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}/tests/include_rules/forbidden
-          -P ${include_check})
-set_tests_properties(include_rules include_rules_catch_forbidden_edges
-  PROPERTIES LABELS unit TIMEOUT 60)
-set_tests_properties(include_rules_catch_forbidden_edges PROPERTIES
-  PASS_REGULAR_EXPRESSION
-  "control/start.cpp[^\n]*platform/posix.*core/os.cpp[^\n]*unistd.*core/pure.h[^\n]*platform/terminal.*platform/posix/other.cpp[^\n]*platform/windows.*platform/seam.cpp[^\n]*termios.*platform/windows/posix_header.cpp[^\n]*sys/stat.*screen/keys.cpp[^\n]*key_decoder")
+# The tree's rules: the layers' includes, and that every source and test
+# file is in the build's lists. Each check also runs on its small tree of
+# planted violations, where it must catch each one as planted.
+function(add_rule_check name check planted)
+  set(check ${PROJECT_SOURCE_DIR}/${check})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${check})
+  add_test(NAME ${name}_catch_planted_violations
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}/${planted} -DPLANTED=ON
+            -P ${check})
+  set_tests_properties(${name} ${name}_catch_planted_violations
+    PROPERTIES LABELS unit TIMEOUT 60)
+endfunction()
+add_rule_check(include_rules
+  tests/include_rules/check_includes.cmake tests/include_rules/forbidden)
+add_rule_check(build_lists
+  tests/build_lists/check_build_lists.cmake tests/build_lists/unlisted)
 
 if(WIN32)
   return()  # cmake/windows.cmake builds GoogleTest and the unit tests

@@ -1,7 +1,8 @@
 // RunCommandLine on POSIX: the program's side of a command. No cmd exists
 // here, so the child process is the program's own command processor
-// (command_processor_posix.h); the program waits for it, and deletes the
-// batch file should a termination signal end it meanwhile.
+// (command_processor_posix.h); the program waits for it. Should a signal
+// end the program meanwhile (the terminal closed during a talk), the
+// terminal's handlers delete the batch file as the normal return would.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/select.h>
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -125,67 +125,6 @@ std::string HostDirectoryOf(const Text& directory) {
   return HostPathOf(directory).value_or(std::string());
 }
 
-// While a command runs, a termination signal (the terminal closed during a
-// talk) deletes the batch file as the normal return would, then goes on to
-// the action installed before, so that the terminal is restored as ever.
-// What the handler reads is set before it is installed.
-constexpr int kCleanupSignals[] = {SIGTERM, SIGHUP};
-constexpr std::size_t kCleanupCount = std::size(kCleanupSignals);
-
-struct BatchCleanup {
-  const char* batch_path = nullptr;
-  bool installed[kCleanupCount] = {};
-  struct sigaction before[kCleanupCount] {};
-};
-
-BatchCleanup g_cleanup;
-
-void OnTerminationWhileRunning(int signal_number, siginfo_t* info,
-                               void* context) {
-  const int saved_errno = errno;
-  unlink(g_cleanup.batch_path);
-  for (std::size_t i = 0; i < kCleanupCount; ++i) {
-    if (kCleanupSignals[i] != signal_number) continue;
-    const struct sigaction& before = g_cleanup.before[i];
-    sigaction(signal_number, &before, nullptr);
-    if ((before.sa_flags & SA_SIGINFO) != 0) {
-      before.sa_sigaction(signal_number, info, context);
-    } else if (before.sa_handler == SIG_DFL) {
-      raise(signal_number);  // delivered with the default action on return
-    } else if (before.sa_handler != SIG_IGN) {
-      before.sa_handler(signal_number);
-    }
-  }
-  errno = saved_errno;
-}
-
-// A signal ignored by whoever started us stays ignored: the program goes on
-// and deletes the batch file itself.
-void InstallBatchCleanup(const std::string& batch_path) {
-  g_cleanup.batch_path = batch_path.c_str();
-  for (std::size_t i = 0; i < kCleanupCount; ++i) {
-    struct sigaction current {};
-    sigaction(kCleanupSignals[i], nullptr, &current);
-    g_cleanup.installed[i] =
-        current.sa_handler != SIG_IGN || (current.sa_flags & SA_SIGINFO) != 0;
-    if (!g_cleanup.installed[i]) continue;
-    struct sigaction action {};
-    action.sa_sigaction = OnTerminationWhileRunning;
-    sigfillset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigaction(kCleanupSignals[i], &action, &g_cleanup.before[i]);
-  }
-}
-
-void RemoveBatchCleanup() {
-  for (std::size_t i = 0; i < kCleanupCount; ++i) {
-    if (g_cleanup.installed[i]) {
-      sigaction(kCleanupSignals[i], &g_cleanup.before[i], nullptr);
-    }
-    g_cleanup.installed[i] = false;
-  }
-}
-
 Failure FailureOfStartError(StartError error) {
   return error == ENOMEM || error == EAGAIN ? Failure::kOutOfMemory
                                             : Failure::kIllegalFunctionCall;
@@ -227,7 +166,7 @@ void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
   }
   const int fork_error = errno;
   if (child > 0 && as_job) GiveTerminalToCommand(child);
-  if (child > 0 && batch_path) InstallBatchCleanup(*batch_path);
+  if (child > 0 && batch_path) SetFileToDeleteOnSignal(*batch_path);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   report_writer.Close();
   std::optional<StartError> start_error;
@@ -237,7 +176,7 @@ void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
     start_error = AwaitCommand(child, report_reader.get(), as_job, watch);
   }
   TakeTerminalFromCommand();
-  RemoveBatchCleanup();
+  ClearFileToDeleteOnSignal();
   report_reader.Close();
   TakeConsoleBack();
   if (start_error) ReportRunTimeError(FailureOfStartError(*start_error), at);

@@ -285,7 +285,7 @@ void HandConsoleToCommand() {
   Render(true);
   GiveOutputBack();
   GiveRawModeBack(/*echo=*/false);
-  PassInterruptsToCommand();
+  InstallCommandHandlers();
 }
 
 void TakeConsoleBack() {

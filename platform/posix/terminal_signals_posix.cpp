@@ -5,9 +5,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -60,6 +63,10 @@ struct HandlerState {
   std::string leave;
   std::string take;
   struct sigaction crash_actions[kCrashCount] {};
+  // The file that goes on a way out by a signal (the batch file of a
+  // running entry): read only while |file_to_delete_set|.
+  volatile std::sig_atomic_t file_to_delete_set = 0;
+  char file_to_delete[PATH_MAX] = {};
 };
 HandlerState g_handler_state;
 
@@ -67,7 +74,8 @@ HandlerState g_handler_state;
 bool g_has_saved_modes = false;
 bool g_raw_mode = false;
 // Signals ignored by whoever started us (nohup, a background job) stay
-// ignored.
+// ignored: noted before the first handler is installed.
+bool g_ignored_noted = false;
 bool g_ignored_at_start[NSIG]{};
 int g_wake_read = -1;
 
@@ -140,8 +148,15 @@ void WakeMainLoop() {
   }
 }
 
+void DeleteFileFromSignal() {
+  if (g_handler_state.file_to_delete_set) {
+    unlink(g_handler_state.file_to_delete);
+  }
+}
+
 void OnTerminationSignal(int signal_number) {
   RestoreFromSignal();
+  DeleteFileFromSignal();
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
@@ -151,6 +166,7 @@ void OnTerminationSignal(int signal_number) {
 
 void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
   RestoreFromSignal();
+  DeleteFileFromSignal();
   for (std::size_t i = 0; i < kCrashCount; ++i) {
     if (kCrashSignals[i] == signal_number) {
       sigaction(signal_number, &g_handler_state.crash_actions[i], nullptr);
@@ -255,6 +271,18 @@ void ForEachTerminationSignal(Each each) {
   }
 }
 
+void NoteSignalsIgnoredAtStart() {
+  if (g_ignored_noted) return;
+  g_ignored_noted = true;
+  const auto note = [](int signal_number) {
+    struct sigaction current {};
+    sigaction(signal_number, nullptr, &current);
+    g_ignored_at_start[signal_number] = current.sa_handler == SIG_IGN;
+  };
+  ForEachTerminationSignal(note);
+  note(SIGTSTP);
+}
+
 }  // namespace
 
 void KeepTerminalAsFound(bool input_is_console, bool output_is_console) {
@@ -314,6 +342,7 @@ void LeaveRawMode(bool echo) {
 }
 
 void InstallTerminationHandlers() {
+  NoteSignalsIgnoredAtStart();
   ForEachTerminationSignal([](int signal_number) {
     if (g_ignored_at_start[signal_number]) return;
     SetHandler(signal_number, OnTerminationSignal, 0);
@@ -321,13 +350,6 @@ void InstallTerminationHandlers() {
 }
 
 void InstallSignalHandlers() {
-  const auto note_ignored = [](int signal_number) {
-    struct sigaction current {};
-    sigaction(signal_number, nullptr, &current);
-    g_ignored_at_start[signal_number] = current.sa_handler == SIG_IGN;
-  };
-  ForEachTerminationSignal(note_ignored);
-  note_ignored(SIGTSTP);
   InstallTerminationHandlers();
   for (std::size_t i = 0; i < kCrashCount; ++i) {
     struct sigaction action {};
@@ -341,13 +363,25 @@ void InstallSignalHandlers() {
   SetHandler(SIGCONT, OnContinue, SA_RESTART);
 }
 
-void PassInterruptsToCommand() {
-  // SIGINT and SIGQUIT only: the others stay as they are.
+void InstallCommandHandlers() {
+  // Without a console none was installed at the start.
+  InstallTerminationHandlers();
   for (const int signal_number : {SIGINT, SIGQUIT}) {
     if (g_ignored_at_start[signal_number]) continue;
     SetHandler(signal_number, OnInterruptForCommand, SA_RESTART);
   }
 }
+
+void SetFileToDeleteOnSignal(const std::string& path) {
+  g_handler_state.file_to_delete_set = 0;
+  // A longer path names no file that could have been created.
+  if (path.size() >= sizeof g_handler_state.file_to_delete) return;
+  std::memcpy(g_handler_state.file_to_delete, path.c_str(), path.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_handler_state.file_to_delete_set = 1;
+}
+
+void ClearFileToDeleteOnSignal() { g_handler_state.file_to_delete_set = 0; }
 
 void OpenWakePipe() {
   int ends[2];

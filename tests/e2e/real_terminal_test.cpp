@@ -212,8 +212,8 @@ TEST(RealTerminalTest, EndingSignalsGiveTheTerminalBack) {
 }
 
 // Ended while a command has the terminal as its foreground job: the
-// program takes it back before it gives it back as found (SIGTERM first
-// deletes the batch file, SIGUSR1 goes straight to the terminal's handler).
+// program takes it back before it gives it back as found, and the batch
+// file goes (SIGHUP: the terminal closed during a talk).
 // tmux starts its panes with SIGTTOU ignored, which would let a process in
 // the background set the terminal's modes: here it has its default, as
 // under a terminal's own shell.
@@ -221,7 +221,7 @@ TEST(RealTerminalTest, EndingSignalDuringACommandGivesTheTerminalBack) {
   const std::string kProgramWithDefaultSignals =
       "echo $$ > pid; exec perl -e '$SIG{TTOU} = $SIG{TTIN} = q(DEFAULT); "
       "exec @ARGV' \"$FOLIENREIHE\"";
-  for (const int signal_number : {SIGTERM, SIGUSR1}) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGUSR1}) {
     SCOPED_TRACE(signal_number);
     TmuxSession session;
     std::vector<std::string> entries = kThreeEntries;
@@ -235,6 +235,7 @@ TEST(RealTerminalTest, EndingSignalDuringACommandGivesTheTerminalBack) {
     ASSERT_TRUE(session.WaitUntil(
         [&] { return session.ReadFile("laeuft").has_value(); }));
     ExpectEndedBySignalAndTerminalAsFound(session, program, signal_number);
+    EXPECT_FALSE(session.ReadFile(session.TempDirectory() / "~zeig_pr.bat"));
   }
 }
 

@@ -6,22 +6,29 @@
 #   platform/windows/  core/, platform/ and itself; no POSIX header
 #   screen/            itself and core/console.h, core/text.h, core/cp437.h
 #   control/           itself, screen/, core/ and platform/, no platform folder
-# An OS header is any <...> include that is not a C++ standard header (those
-# have neither a dot nor a slash in their name).
+# and on a source in any other folder under core/, platform/, screen/ or
+# control/, which no rule would hold. An OS header is any <...> include that
+# is not a C++ standard header (those have neither a dot nor a slash in
+# their name).
 #
-#   cmake -DROOT=<source dir> -P tests/include_rules/check_includes.cmake
+#   cmake -DROOT=<source dir> [-DPLANTED=ON] -P tests/include_rules/check_includes.cmake
+#
+# With PLANTED, ROOT is the tree of planted violations beside this file
+# (see tests/rule_check.cmake).
 cmake_minimum_required(VERSION 3.20)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT names no source tree")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../rule_check.cmake)
+set(kinds "layer edge" "OS header" "other platform's header" "unknown folder")
 
 set(windows_header "^(windows|win[a-z0-9]*|[a-z]*api[a-z0-9]*|tlhelp32|psapi|io|direct|conio|process)\\.h$")
 
 # The layer of a path relative to ROOT, or "" outside the production code.
 function(layer_of path result)
-  if(path MATCHES "^platform/posix/")
+  if(path MATCHES "^platform/posix/[^/]+$")
     set(layer posix)
-  elseif(path MATCHES "^platform/windows/")
+  elseif(path MATCHES "^platform/windows/[^/]+$")
     set(layer windows)
   elseif(path MATCHES "^platform/[^/]+$")
     set(layer seam)
@@ -43,17 +50,13 @@ set(screen_may_include core/console.h core/text.h core/cp437.h)
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/core/* ${ROOT}/platform/* ${ROOT}/screen/* ${ROOT}/control/*)
-set(violations "")
-set(checked 0)
+list(FILTER sources INCLUDE REGEX "\\.(h|cpp)$")
 foreach(source IN LISTS sources)
-  if(NOT source MATCHES "\\.(h|cpp)$")
-    continue()
-  endif()
   layer_of(${source} from)
   if(NOT from)
+    refuse(${source} "unknown folder" "in a folder the layers do not know")
     continue()
   endif()
-  math(EXPR checked "${checked} + 1")
   file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
@@ -63,7 +66,7 @@ foreach(source IN LISTS sources)
         continue()
       endif()
       if(NOT to OR NOT to IN_LIST allowed_${from})
-        string(APPEND violations "  ${source} (${from}) includes \"${target}\"\n")
+        refuse(${source} "layer edge" "(${from}) includes \"${target}\"")
       endif()
     elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       set(header ${CMAKE_MATCH_1})
@@ -73,23 +76,25 @@ foreach(source IN LISTS sources)
       string(TOLOWER ${header} lower)
       if(from STREQUAL "windows")
         if(NOT lower MATCHES "${windows_header}")
-          string(APPEND violations "  ${source} (windows) includes <${header}>, not a Windows header\n")
+          refuse(${source} "other platform's header"
+                 "(windows) includes <${header}>, not a Windows header")
         endif()
       elseif(from STREQUAL "posix")
         if(lower MATCHES "${windows_header}")
-          string(APPEND violations "  ${source} (posix) includes <${header}>, a Windows header\n")
+          refuse(${source} "other platform's header"
+                 "(posix) includes <${header}>, a Windows header")
         endif()
       else()
-        string(APPEND violations "  ${source} (${from}) includes the OS header <${header}>\n")
+        refuse(${source} "OS header" "(${from}) includes the OS header <${header}>")
       endif()
     endif()
   endforeach()
 endforeach()
 
-if(checked EQUAL 0)
+if(NOT sources)
   message(FATAL_ERROR "no sources found under ${ROOT}")
 endif()
-if(violations)
-  message(FATAL_ERROR "includes that cross the layers:\n${violations}")
-endif()
-message(STATUS "${checked} files: every include within the layers")
+list(LENGTH sources count)
+finish_rule_check(${ROOT} "${sources}" "${kinds}"
+  "includes that cross the layers, or sources outside them"
+  "${count} files: every include within the layers")

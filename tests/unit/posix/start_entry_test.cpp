@@ -18,6 +18,8 @@
 
 #include "core/failure.h"
 #include "platform/directory.h"
+#include "platform/posix/terminal_description.h"
+#include "platform/posix/terminal_signals_posix.h"
 #include "platform/process.h"
 #include "tests/unit/posix/run_in_child.h"
 #include "tests/unit/posix/temporary_directory.h"
@@ -374,33 +376,43 @@ TEST_F(StartPresentationTest, EntryRedirectionsAreTheShells) {
   EXPECT_EQ(mode("~ERR.TXT"), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-void ExitFromHandler(int) { _exit(42); }
-
 // The terminal closed during a talk: the batch file goes as on the normal
-// return, and what was installed before still runs.
+// return, with no handler installed before (no console) and with the
+// terminal's handlers of a start, which also give the terminal back. A
+// signal ignored by whoever started the program leaves it going on.
 TEST_F(StartPresentationTest, TerminationSignalDeletesTheBatchFile) {
+  enum class Before { kDefault, kTerminalHandlers, kIgnored };
+  PrepareModeStrings(TerminalDescription{}, nullptr);
+  const std::string leave = LeaveSequence();
   for (const int signal_number : {SIGTERM, SIGHUP}) {
-    for (const auto before : {SIG_DFL, &ExitFromHandler, SIG_IGN}) {
+    for (const Before before :
+         {Before::kDefault, Before::kTerminalHandlers, Before::kIgnored}) {
       SCOPED_TRACE(std::to_string(signal_number) +
-                   (before == SIG_DFL   ? " default"
-                    : before == SIG_IGN ? " ignored"
-                                        : " handler"));
+                   (before == Before::kDefault   ? " default"
+                    : before == Before::kIgnored ? " ignored"
+                                                 : " terminal's handlers"));
       const ChildResult result = RunInChild([&] {
         if (chdir(dir_.c_str()) != 0) _exit(kChildCannotSetUp);
         setenv("TEMP", temp_.c_str(), 1);
-        signal(signal_number, before);
+        if (before == Before::kIgnored) signal(signal_number, SIG_IGN);
+        if (before == Before::kTerminalHandlers) {
+          KeepTerminalAsFound(false, true);
+          PrepareModeStrings(TerminalDescription{}, nullptr);
+          InstallSignalHandlers();
+        }
         StartPresentation("cp ~zeig_pr.bat kopie.bat; kill -" +
                               std::to_string(signal_number) + " $PPID",
                           25, WorkingPath());
       });
       EXPECT_TRUE(Exists("kopie.bat"));
       EXPECT_FALSE(Exists("~zeig_pr.bat"));
-      if (before == SIG_DFL) {
-        EXPECT_FALSE(result.exited);
-      } else if (before == SIG_IGN) {
+      if (before == Before::kIgnored) {
         EXPECT_EQ(result.status, kChildReturned);
       } else {
-        EXPECT_EQ(result.status, 42);
+        EXPECT_FALSE(result.exited);
+      }
+      if (before == Before::kTerminalHandlers) {
+        EXPECT_TRUE(result.output.ends_with(leave)) << Visible(result.output);
       }
       fs::remove(dir_ / "kopie.bat");
     }

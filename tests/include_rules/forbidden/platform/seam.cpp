@@ -1,2 +1,3 @@
 // The seam names no OS header.
+// Refused: (seam) includes the OS header <termios.h>
 #include <termios.h>

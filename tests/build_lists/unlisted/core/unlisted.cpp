@@ -1,0 +1,2 @@
+// A source of the core in no list: it would never build.
+// Refused: missing from core_sources in cmake/sources.cmake

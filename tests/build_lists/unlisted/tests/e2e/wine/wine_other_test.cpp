@@ -1,0 +1,1 @@
+// Named in the CMake file of the Wine tests: nothing planted.

@@ -1,0 +1,3 @@
+// A header that no file includes: nothing compiles it.
+// Refused: included by no other file of the tree
+#pragma once

@@ -1,0 +1,3 @@
+// And never the seam.
+// Refused: (screen) includes "platform/terminal.h"
+#include "platform/terminal.h"
