@@ -5,10 +5,9 @@
 # dpkg-buildflags, so a newer Debian's hardening comes with it.
 #
 # Not in a Debug build (the fortified functions need the optimiser), not in
-# the sanitizer build, which checks more and whose runtime replaces the same
-# functions, and not for Windows: ELF's RELRO means nothing there, and
-# mingw-w64's linker already marks the .exe for address randomisation and a
-# stack that does not execute.
+# the sanitizer build, whose runtime checks the same calls and more, and not
+# for Windows: RELRO is ELF's, and mingw-w64's linker marks the .exe for
+# address randomisation and data execution prevention by itself.
 include_guard(GLOBAL)
 
 option(FOLIENREIHE_HARDENING "Build with Debian's hardening flags (dpkg-buildflags)" ON)
