@@ -11,6 +11,13 @@ if(WIN32)
 else()
   include(GNUInstallDirs)
   install(TARGETS folienreihe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # A stripped program without the compilers' names either (.comment), as
+  # Debian strips its packages.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/folienreihe\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 
   # The manual pages go in compressed, as Debian keeps them; man reads them
   # either way. Their heading names the project's version.
@@ -40,10 +47,18 @@ else()
     VERBATIM)
   add_custom_target(manual_pages ALL DEPENDS ${manual_pages} ${changelog})
 
+  # The licence is in the copyright file, in Debian's form; `cmake --install`
+  # puts LICENSE beside it, the package does not (Debian keeps a package's
+  # licences in its copyright file alone).
   install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/doc/copyright
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          COMPONENT licence)
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
+  # The Windows examples travel in the zip for Windows.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
-          DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+          PATTERN windows EXCLUDE)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

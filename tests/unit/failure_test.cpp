@@ -69,27 +69,28 @@ TEST(FailureReport, EveryNumberHasItsOwnMessage) {
 TEST(FailureReport, EachCallingSourceFileHasItsOwnSegment) {
   // The source files that call failing operations.
   const char* const kFiles[] = {
-      "/work/main/control/list_file.cpp",
-      "/work/main/control/start_entry.cpp",
-      "/work/main/control/key_dispatch.cpp",
-      "/work/main/control/main.cpp",
-      "/work/main/core/text.cpp",
-      "/work/main/platform/environment.cpp",
+      "/home/anna/src/control/list_file.cpp",
+      "/home/anna/src/control/start_entry.cpp",
+      "/home/anna/src/control/key_dispatch.cpp",
+      "/home/anna/src/control/main.cpp",
+      "/home/anna/src/core/text.cpp",
+      "/home/anna/src/platform/environment.cpp",
   };
   std::set<std::uint16_t> segments;
-  for (const char* file : kFiles) segments.insert(PositionOf(file, 100).segment);
+  for (const char* file : kFiles)
+    segments.insert(PositionOf(file, 100).segment);
   EXPECT_EQ(segments.size(), std::size(kFiles));
 }
 
 TEST(FailureReport, PositionIsTheBaseNameAndTheLine) {
-  const CodePosition main = PositionOf("/work/main/control/main.cpp", 100);
+  const CodePosition main = PositionOf("/home/anna/src/control/main.cpp", 100);
   for (const char* elsewhere :
        {"/elsewhere/build/tree/control/main.cpp", "control/main.cpp",
         "main.cpp", "C:\\quellen\\control\\main.cpp"}) {
     EXPECT_EQ(PositionOf(elsewhere, 100).segment, main.segment) << elsewhere;
   }
   EXPECT_EQ(main.offset, 100);
-  EXPECT_EQ(PositionOf("/work/main/control/main.cpp", 300).offset, 300);
+  EXPECT_EQ(PositionOf("/home/anna/src/control/main.cpp", 300).offset, 300);
 }
 
 TEST(FailureReport, PositionOfACallIsItsFileAndLine) {

@@ -84,8 +84,9 @@ TEST(CodesetTest, TheLocaleVariablesDecide) {
       const LocaleCodeset& codeset = CodesetOfLocale();
       const std::string said =
           std::string(codeset.utf8 ? "utf8 " : "other ") + codeset.name;
-      ::write(STDOUT_FILENO, said.data(), said.size());
-      std::_Exit(0);
+      const bool written = ::write(STDOUT_FILENO, said.data(), said.size()) ==
+                           static_cast<ssize_t>(said.size());
+      std::_Exit(written ? 0 : 1);
     });
     EXPECT_EQ(result.output, std::string(c.utf8 ? "utf8 " : "other ") + c.name);
   }
