@@ -105,6 +105,7 @@ set(control_sources
   control/list_file.cpp
   control/options.cpp
   control/start_entry.cpp
+  control/temp_check.cpp
 )
 
 # Unit tests: tests/unit/ runs in both builds (under Wine for Windows),
