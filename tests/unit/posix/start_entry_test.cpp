@@ -316,6 +316,7 @@ TEST_F(StartPresentationTest, PlantedOutputFilesAreRefused) {
                               Plant::kSymbolicLink, Plant::kOtherUsersFile}) {
       SCOPED_TRACE(std::string(name) + " " +
                    std::to_string(static_cast<int>(plant)));
+      if (plant == Plant::kOtherUsersFile && geteuid() != 0) continue;
       const fs::path planted = dir_ / name;
       const fs::path other = dir_ / (name[1] == 'O' ? "~ERR.TXT" : "~OUT.TXT");
       WriteFile(other, "vom letzten Mal");
@@ -333,7 +334,6 @@ TEST_F(StartPresentationTest, PlantedOutputFilesAreRefused) {
           fs::create_symlink(dir_ / "eigen.txt", planted);
           break;
         case Plant::kOtherUsersFile:
-          if (geteuid() != 0) continue;
           WriteFile(planted, "fremd");
           ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
           break;
