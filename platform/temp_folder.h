@@ -16,10 +16,6 @@
 // Windows the system always sets TEMP; an unset one is the empty text.
 Text TempValue();
 
-// Whether TempValue stands for the folder of the user's own (POSIX, TEMP
-// unset or empty).
-bool TempIsUsersOwnFolder();
-
 // Makes TEMP ready for the start of an entry. On POSIX, the user's own
 // folder when TempValue stands for it: created with its missing parents,
 // mode 0700, each only inside a folder of the user's own, and made private

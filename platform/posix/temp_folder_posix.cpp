@@ -156,6 +156,9 @@ bool MakeOwnFolder(const std::string& folder) {
           ::fchmod(current.get(), 0700) == 0);
 }
 
+// Whether TempValue stands for the folder of the user's own.
+bool TempIsUsersOwnFolder() { return GetEnvironmentValue("TEMP").empty(); }
+
 }  // namespace
 
 Text TempValue() {
@@ -163,8 +166,6 @@ Text TempValue() {
   if (value.empty()) value = OwnFolder();
   return value;
 }
-
-bool TempIsUsersOwnFolder() { return GetEnvironmentValue("TEMP").empty(); }
 
 void PrepareTempFolder(CallSite at) {
   if (!TempIsUsersOwnFolder()) return;
@@ -181,7 +182,8 @@ TempState StateOfOwnFolder(const std::string& folder) {
   if (folder.empty()) return TempState::kCannotBeMade;
   struct stat status {};
   if (::lstat(folder.c_str(), &status) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return TempState::kMissing;
+    // A folder on the way that cannot be searched.
+    if (errno != ENOENT && errno != ENOTDIR) return TempState::kNotWritable;
     return InTheWay(WayTo(folder)) ? TempState::kCannotBeMade
                                    : TempState::kToBeMade;
   }

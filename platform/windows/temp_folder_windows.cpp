@@ -29,8 +29,6 @@ bool CmdKeepsFolder(const Text& value) {
 
 Text TempValue() { return GetEnvironmentValue(kName); }
 
-bool TempIsUsersOwnFolder() { return false; }
-
 void PrepareTempFolder(CallSite at) {
   if (!EnvironmentValueIsSpelled(kName) || !CmdKeepsFolder(TempValue())) {
     ReportRunTimeError(Failure::kPathNotFound, at);
@@ -62,11 +60,10 @@ FolderInTheWay FolderInTheWayOfTemp() { return {}; }
 TempFileState StateOfTempFile(const Text& name) {
   const std::wstring path = WideFromCp437(name);
   const DWORD attributes = GetFileAttributesW(path.c_str());
+  // Any other error is the start's to report with the failure of its step.
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-               ? TempFileState::kUsable
-               : TempFileState::kNoAccess;
+    return GetLastError() == ERROR_ACCESS_DENIED ? TempFileState::kNoAccess
+                                                 : TempFileState::kUsable;
   }
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     return TempFileState::kLink;
@@ -84,8 +81,14 @@ TempFileState StateOfTempFile(const Text& name) {
       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file.is_open()) {
-    return GetLastError() == ERROR_SHARING_VIOLATION ? TempFileState::kHeld
-                                                     : TempFileState::kNoAccess;
+    switch (GetLastError()) {
+      case ERROR_SHARING_VIOLATION:
+        return TempFileState::kHeld;
+      case ERROR_ACCESS_DENIED:
+        return TempFileState::kNoAccess;
+      default:
+        return TempFileState::kUsable;
+    }
   }
   BY_HANDLE_FILE_INFORMATION information{};
   if (GetFileType(file.get()) != FILE_TYPE_DISK ||
