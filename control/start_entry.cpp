@@ -43,7 +43,7 @@ std::optional<StartOutcome> StoppedBy(const char* name) {
     case TempFileState::kSpecial:
     case TempFileState::kSecondName:
     case TempFileState::kHeld:
-      // The user's own to put right: the start fails as specified.
+      // The user's own to put right: the start fails at its step.
       break;
   }
   return std::nullopt;

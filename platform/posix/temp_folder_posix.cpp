@@ -75,8 +75,8 @@ std::string Parent(const std::string& path) {
   return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
 
-// The folder of |path| that exists and the names below it that do not,
-// nearest first; nothing when a folder on the way cannot be looked at.
+// The deepest folder on the way to a path that can be looked at (the path
+// itself when it exists), and the names below it that do not exist yet.
 struct Way {
   std::string existing;
   std::vector<std::string> missing;  // deepest first
@@ -98,7 +98,8 @@ Way WayTo(const std::string& path) {
   return way;
 }
 
-// What keeps the missing folder |path| from being made in |way.existing|.
+// What keeps the missing folders of |way| from being made in
+// |way.existing|; nothing when they can be.
 std::optional<FolderInTheWay> InTheWay(const Way& way) {
   using Why = FolderInTheWay::Why;
   struct stat status {};
