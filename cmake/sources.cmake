@@ -104,7 +104,9 @@ set(control_sources
   control/list_check.cpp
   control/list_file.cpp
   control/options.cpp
+  control/selection.cpp
   control/start_entry.cpp
+  control/temp_check.cpp
 )
 
 # Unit tests: tests/unit/ runs in both builds (under Wine for Windows),
@@ -130,6 +132,7 @@ set(unit_test_sources
   tests/unit/options_test.cpp
   tests/unit/screen_diff_test.cpp
   tests/unit/screen_test.cpp
+  tests/unit/selection_test.cpp
   tests/unit/shown_screen_test.cpp
   tests/unit/terminal_glyphs_test.cpp
   tests/unit/utf8_test.cpp
@@ -146,11 +149,13 @@ set(posix_unit_test_sources
   tests/unit/posix/file_errors_posix_test.cpp
   tests/unit/posix/files_posix_test.cpp
   tests/unit/posix/files_reading_posix_test.cpp
+  tests/unit/posix/key_dispatch_test.cpp
   tests/unit/posix/list_check_test.cpp
   tests/unit/posix/list_file_test.cpp
   tests/unit/posix/out_of_memory_test.cpp
   tests/unit/posix/standard_descriptors_test.cpp
   tests/unit/posix/start_entry_test.cpp
+  tests/unit/posix/temp_folder_test.cpp
   tests/unit/posix/terminal_sequences_test.cpp
   tests/unit/posix/terminfo_posix_test.cpp
 )

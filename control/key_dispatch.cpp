@@ -1,6 +1,8 @@
 #include "control/key_dispatch.h"
 
+#include "control/selection.h"
 #include "control/start_entry.h"
+#include "core/command_line.h"
 #include "core/console.h"
 #include "core/cp437.h"
 #include "core/encoding.h"
@@ -10,40 +12,50 @@
 
 namespace {
 
-const Text kPageDown("\0Q", 2);
-const Text kPageUp("\0I", 2);
-const Text kF5("\0?", 2);
-const Text kEsc("\x1b");
-const Text kFullStop(".");
+// "~zeig_pr.lck" of kLockName and the like.
+Text FileName(const char* name) { return Text(name + 1); }
 
-bool IsQuitKey(const Text& key) { return key == kF5 || key == kEsc; }
-
-// The entry after |entry|, from the last back to the first.
-std::int16_t NextEntry(const ProgramState& state) {
-  return static_cast<std::int16_t>(state.CurrentEntry % state.EntryCount + 1);
-}
-
-std::int16_t PreviousEntry(const ProgramState& state) {
-  return static_cast<std::int16_t>(
-      (state.EntryCount + state.CurrentEntry - 2) % state.EntryCount + 1);
+// What the status line says of a start that did not happen.
+Text WhyNotStarted(const StartOutcome& outcome) {
+  using Kind = StartOutcome::Kind;
+  switch (outcome.kind) {
+    case Kind::kRan:
+      break;
+    case Kind::kTempInUse:
+      return Cp437("TEMP wird von einem anderen Folienreihenschaltwerk benutzt");
+    case Kind::kOthersFile:
+      return FileName(outcome.file) +
+             Cp437(" in TEMP gehört einem anderen Benutzer");
+    case Kind::kNoAccess:
+      return Cp437("Kein Zugriff auf ") + FileName(outcome.file) +
+             Cp437(" in TEMP");
+    case Kind::kOutputRefused:
+      return Cp437(kOutputFileRefused);
+    case Kind::kOutputPathMissing:
+      return Cp437(kOutputPathMissing);
+  }
+  return {};
 }
 
 }  // namespace
 
-void ActOnKey(ProgramState& state, const Text& key) {
-  // With no entry there is nothing to select or start.
-  const bool has_entries = state.EntryCount > 0;
-  if (key == kPageDown && has_entries) {
-    state.CurrentEntry = NextEntry(state);
-  } else if (key == kPageUp && has_entries) {
-    state.CurrentEntry = PreviousEntry(state);
-  } else if (key == kFullStop && has_entries) {
-    StartSelectedEntry(state);
-  } else if (IsQuitKey(key)) {
-    ConfirmQuit(state);
-  } else {
-    Beep();
+std::optional<Text> ActOnKey(ProgramState& state, const Text& key) {
+  const SelectionStep step =
+      StepOfKey(key, state.CurrentEntry, state.EntryCount);
+  switch (step.action) {
+    case SelectionAction::kSelect:
+      state.CurrentEntry = step.entry;
+      break;
+    case SelectionAction::kStart:
+      return StartSelectedEntry(state);
+    case SelectionAction::kAskToQuit:
+      ConfirmQuit(state);
+      break;
+    case SelectionAction::kBeep:
+      Beep();
+      break;
   }
+  return std::nullopt;
 }
 
 void ConfirmQuit(ProgramState& state) {
@@ -52,7 +64,7 @@ void ConfirmQuit(ProgramState& state) {
   for (;;) {
     const Text key = WaitForKey();
     if (IsQuitKey(key)) return;
-    if (key == kFullStop) {
+    if (key == kFullStopKey) {
       state.Running = false;
       return;
     }
@@ -60,24 +72,15 @@ void ConfirmQuit(ProgramState& state) {
   }
 }
 
-void StartSelectedEntry(ProgramState& state) {
-  for (;;) {
-    ShowStatus(kLightGreen, Cp437("Präsentation wird abgespielt.."));
-    if (StartPresentation(CommandText(Entry(state, state.CurrentEntry)),
-                          state.DriveNumber, state.WorkingPath)) {
-      break;
-    }
-    // Another launcher runs an entry in this TEMP: nothing happened, the
-    // selection stays, and the next key counts as in the selection.
-    ShowStatus(kLightRed, Cp437(
-        "TEMP wird von einem anderen Folienreihenschaltwerk benutzt"));
-    const Text key = WaitForKey();
-    if (key != kFullStop) {
-      ActOnKey(state, key);
-      return;
-    }
-  }
-  state.CurrentEntry = NextEntry(state);
+std::optional<Text> StartSelectedEntry(ProgramState& state) {
+  ShowStatus(kLightGreen, Cp437("Präsentation wird abgespielt.."));
+  const StartOutcome outcome =
+      StartPresentation(CommandText(Entry(state, state.CurrentEntry)),
+                        state.DriveNumber, state.WorkingPath);
+  // Nothing ran: the selection stays.
+  if (outcome.kind != StartOutcome::Kind::kRan) return WhyNotStarted(outcome);
+  state.CurrentEntry = NextEntry(state.CurrentEntry, state.EntryCount);
   while (!ReadKey().empty()) {
   }
+  return std::nullopt;
 }

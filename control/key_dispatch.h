@@ -1,20 +1,26 @@
 // What each key does: in the selection and in the quit confirmation.
 #pragma once
 
+#include <optional>
+
 #include "control/program_state.h"
 #include "core/text.h"
 
-// Acts on |key| in the selection: next or previous entry, start the entry,
-// ask whether to quit, or beep. With an empty list the selection keys and
-// the full stop beep.
-void ActOnKey(ProgramState& state, const Text& key);
+// Acts on |key| in the selection (see StepOfKey): next or previous entry,
+// start the entry, ask whether to quit, or beep. When a start did not
+// happen, returns what the status line says instead, in light red in place
+// of the entry's text until the next key, which the main loop then acts on
+// as on any other.
+[[nodiscard]] std::optional<Text> ActOnKey(ProgramState& state,
+                                           const Text& key);
 
 // Asks "Beenden?" and waits for the answer: the full stop clears Running,
 // F5 or Esc cancel, every other key beeps.
 void ConfirmQuit(ProgramState& state);
 
 // The full stop in the selection: shows that the entry plays, starts it,
-// selects the next entry and discards the keys typed meanwhile. While
-// another launcher runs an entry in the same TEMP, says so in light red
-// instead, and takes the next key as a key of the selection.
-void StartSelectedEntry(ProgramState& state);
+// selects the next entry and discards the keys typed meanwhile. When the
+// start did not happen (another launcher or another user in TEMP, an output
+// file the interpreter could not write), keeps the selection and returns
+// why.
+[[nodiscard]] std::optional<Text> StartSelectedEntry(ProgramState& state);

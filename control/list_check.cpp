@@ -10,6 +10,7 @@
 #include "control/options.h"
 #include "control/program_state.h"
 #include "control/start_entry.h"
+#include "control/temp_check.h"
 #include "core/command_line.h"
 #include "core/command_scan.h"
 #include "core/cp437.h"
@@ -25,10 +26,6 @@
 namespace {
 
 constexpr std::string_view kPlaceholderText = kPlaceholder;
-
-// The longest TEMP with which "cmd /c " and the batch file's path still fit
-// the 124 characters of a command line.
-constexpr std::size_t kMaxTempLength = 104;
 
 void Say(const Text& line) { WritePlainText(PlainStream::kOutput, line + "\n"); }
 
@@ -138,48 +135,6 @@ std::vector<Text> FaultsOf(const Text& entry, const ProgramState& state,
   return faults;
 }
 
-// What is wrong with TEMP; nothing when the folder is usable.
-Text TempFault(const Text& temp) {
-  const Text shown = Shown(temp.empty() ? Text("\\") : temp);
-  const TempState state = StateOfTempFolder();
-  // Only shown, such a TEMP has a '?' for each character the code page
-  // lacks: what is wrong is the character, not the name.
-  if (state != TempState::kNotInCodePage) {
-    if (temp.size() > kMaxTempLength) {
-      return Cp437("TEMP ist zu lang: ") + std::to_string(temp.size()) +
-             Cp437(" Zeichen, höchstens ") + std::to_string(kMaxTempLength);
-    }
-    if (!IsValidFileName(temp + "\\~zeig_pr.bat")) {
-      return Cp437(
-                 "TEMP enthält Zeichen, die kein Dateiname enthalten darf: ") +
-             shown;
-    }
-  }
-  switch (state) {
-    case TempState::kUsable:
-    case TempState::kToBeMade:
-      return {};
-    case TempState::kNotInCodePage:
-      return Cp437("TEMP: ") + shown +
-             Cp437(" hat Zeichen außerhalb von Codepage 437 und keinen "
-                   "kurzen Namen");
-    case TempState::kMissing:
-      return Cp437("TEMP: ") + shown + Cp437(" gibt es nicht");
-    case TempState::kNotAFolder:
-      return Cp437("TEMP: ") + shown + Cp437(" ist kein Ordner");
-    case TempState::kNotWritable:
-      return Cp437("TEMP: ") + shown + Cp437(" ist nicht beschreibbar");
-    case TempState::kRefused:
-      return Cp437("TEMP: ") + shown +
-             Cp437(" ist ein Verweis oder gehört einem anderen Benutzer");
-    case TempState::kExpandedByCmd:
-      return Cp437("TEMP: ") + shown +
-             Cp437(" hat Prozentzeichen, die cmd ersetzen würde, auch im "
-                   "kurzen Namen");
-  }
-  return {};
-}
-
 Text Joined(const std::vector<Text>& parts) {
   Text joined;
   for (const Text& part : parts) {
@@ -220,18 +175,10 @@ int CheckPresentationList() {
     Say(Cp437("Zeilen nach der 20. werden nicht gelesen"));
   }
 
-  const Text temp_fault = TempFault(temp);
-  if (temp_fault.empty()) {
-    Text line = Cp437("TEMP: ") + Shown(temp.empty() ? Text("\\") : temp);
-    if (StateOfTempFolder() == TempState::kToBeMade) {
-      line += Cp437(" (wird beim ersten Start angelegt)");
-    }
-    Say(line);
-  } else {
-    Say(temp_fault);
-  }
+  const TempCheck temp_check = CheckTemp(temp);
+  for (const Text& line : temp_check.lines) Say(line);
 
-  const bool fine = faulty == 0 && temp_fault.empty();
+  const bool fine = faulty == 0 && temp_check.fine;
   Say(Cp437(fine ? "Alles in Ordnung." : "Nicht in Ordnung."));
   return fine ? 0 : kCheckFoundFaults;
 }

@@ -46,11 +46,17 @@ struct ConsoleGuard {
   const Text kQuit = Cp437("Beenden");
   const Text kStart = Cp437("Starten");
   const Text kSelect = Cp437("Auswählen");
+  // Why the last start did not happen, shown until the next key.
+  std::optional<Text> notice;
   while (state.Running) {
     ShowNumber(state.CurrentEntry);
-    ShowStatus(kLightGrey, ShownText(Entry(state, state.CurrentEntry)));
+    if (notice) {
+      ShowStatus(kLightRed, *notice);
+    } else {
+      ShowStatus(kLightGrey, ShownText(Entry(state, state.CurrentEntry)));
+    }
     ShowButtonLabels(kQuit, kStart, kSelect, kSelect);
-    ActOnKey(state, WaitForKey());
+    notice = ActOnKey(state, WaitForKey());
   }
 
   ClearScreen();

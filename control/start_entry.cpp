@@ -1,5 +1,6 @@
 #include "control/start_entry.h"
 
+#include <optional>
 #include <string_view>
 
 #include "core/command_line.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr std::string_view kBatchName = "\\~zeig_pr.bat";
 // The batch line: "@", the expanded entry, then the redirections.
 constexpr std::string_view kEchoOff = "@";
 
@@ -22,6 +22,43 @@ Text BatchPath() {
   Text path = Temp();
   AppendText(path, kBatchName);
   return path;
+}
+
+using Kind = StartOutcome::Kind;
+
+// Another user's file in place of |name| in TEMP stops a start as a second
+// launcher does: the start could neither use it nor put it aside.
+std::optional<StartOutcome> StoppedBy(const char* name) {
+  Text path = Temp();
+  AppendText(path, name);
+  switch (StateOfTempFile(path)) {
+    case TempFileState::kOthers:
+      return StartOutcome{Kind::kOthersFile, name};
+    case TempFileState::kNoAccess:
+      return StartOutcome{Kind::kNoAccess, name};
+    case TempFileState::kUsable:
+    case TempFileState::kReadOnly:
+    case TempFileState::kFolder:
+    case TempFileState::kLink:
+    case TempFileState::kSpecial:
+    case TempFileState::kSecondName:
+    case TempFileState::kHeld:
+      // The user's own to put right: the start fails at its step.
+      break;
+  }
+  return std::nullopt;
+}
+
+Kind KindOf(CommandEnd end) {
+  switch (end) {
+    case CommandEnd::kRan:
+      break;
+    case CommandEnd::kOutputRefused:
+      return Kind::kOutputRefused;
+    case CommandEnd::kOutputPathMissing:
+      return Kind::kOutputPathMissing;
+  }
+  return Kind::kRan;
 }
 
 }  // namespace
@@ -52,16 +89,18 @@ Expansion ExpandPlaceholders(const Text& entry, int drive_number,
   return result;
 }
 
-bool StartPresentation(const Text& entry, int drive_number,
-                       const Text& working_path) {
+StartOutcome StartPresentation(const Text& entry, int drive_number,
+                               const Text& working_path) {
   const Expansion expansion =
       ExpandPlaceholders(entry, drive_number, working_path);
 
   PrepareTempFolder();
+  if (const auto stopped = StoppedBy(kLockName)) return *stopped;
   // Held until the batch file is gone; the output files stay the
   // command's, and the next start of any launcher may take them over.
   const TempLock lock = LockTempFolder(Temp());
-  if (!lock.held()) return false;
+  if (!lock.held()) return {Kind::kTempInUse};
+  if (const auto stopped = StoppedBy(kBatchName)) return *stopped;
   OpenForWriting(BatchPath());
   const InsertedTexts inserted{DirectoryText(drive_number, working_path),
                                Temp()};
@@ -74,8 +113,8 @@ bool StartPresentation(const Text& entry, int drive_number,
 
   Text command_line = kInterpreterCall;
   AppendText(command_line, BatchPath());
-  RunCommandLine(command_line, inserted);
+  const CommandEnd end = RunCommandLine(command_line, inserted);
 
   DeleteFile(BatchPath());
-  return true;
+  return {KindOf(end)};
 }

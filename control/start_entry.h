@@ -6,6 +6,9 @@
 
 inline constexpr char kPlaceholder[] = "%PWD%";
 
+// The batch file's name in TEMP.
+inline constexpr char kBatchName[] = "\\~zeig_pr.bat";
+
 // The command text C (the entry up to the last placeholder, each placeholder
 // replaced by the directory text) and the rest R behind the last one.
 struct Expansion {
@@ -20,9 +23,27 @@ Text DirectoryText(int drive_number, const Text& working_path);
 Expansion ExpandPlaceholders(const Text& entry, int drive_number,
                              const Text& working_path);
 
+// What came of a start: the command ran, or why nothing ran.
+struct StartOutcome {
+  enum class Kind {
+    kRan,
+    kTempInUse,          // another launcher runs an entry in the same TEMP
+    kOthersFile,         // |file| in TEMP is another user's
+    kNoAccess,           // Windows: access to |file| in TEMP is refused
+    kOutputRefused,      // the interpreter could not write an output file
+    kOutputPathMissing,  // the output files' folder is gone
+  };
+  Kind kind = Kind::kRan;
+  // kLockName or kBatchName, for kOthersFile and kNoAccess.
+  const char* file = nullptr;
+};
+
 // Runs |entry| through the batch file ~zeig_pr.bat in TEMP, with its output
 // sent to ~OUT.TXT and ~ERR.TXT there, waits for it and deletes the batch
-// file. Every failure ends the program with its report. False, with nothing
-// touched, when another launcher is running an entry in the same TEMP.
-bool StartPresentation(const Text& entry, int drive_number,
-                       const Text& working_path);
+// file. Every failure ends the program with its report. Nothing runs, and
+// nothing of another launcher or another user is touched, when another
+// launcher is running an entry in the same TEMP or the lock or the batch
+// file there is another user's; nothing runs, and the batch file is
+// deleted, when the interpreter cannot write an output file.
+StartOutcome StartPresentation(const Text& entry, int drive_number,
+                               const Text& working_path);

@@ -23,8 +23,10 @@ inline constexpr char kOutputFileName[] = "\\~OUT.TXT";
 inline constexpr char kErrorFileName[] = "\\~ERR.TXT";
 
 // What the command processor says, instead of running the command, when
-// one of the output files cannot be written.
+// one of the output files cannot be written, or when their folder is gone.
 inline constexpr char kOutputFileRefused[] = "Zugriff verweigert.";
+inline constexpr char kOutputPathMissing[] =
+    "Das System kann den angegebenen Pfad nicht finden.";
 
 // The redirections that end every batch line, for the TEMP value |temp|:
 // " >" TEMP "\~OUT.TXT 2>" TEMP "\~ERR.TXT".

@@ -17,8 +17,6 @@
 namespace {
 
 constexpr char kBatchNotFound[] = "Die Stapeldatei wurde nicht gefunden.";
-constexpr char kNoSuchPath[] =
-    "Das System kann den angegebenen Pfad nicht finden.";
 
 void SayOnStderr(std::string_view message) {
   std::string line(message);
@@ -26,9 +24,13 @@ void SayOnStderr(std::string_view message) {
   WriteAll(STDERR_FILENO, line);
 }
 
-void ReportStartError(int report_fd, StartError error) {
-  WriteAll(report_fd, std::string_view(reinterpret_cast<const char*>(&error),
-                                       sizeof error));
+void Report(int report_fd, const ProcessorReport& report) {
+  WriteAll(report_fd, std::string_view(reinterpret_cast<const char*>(&report),
+                                       sizeof report));
+}
+
+void ReportStartError(int report_fd, int error) {
+  Report(report_fd, {ProcessorReport::Kind::kNotStarted, error});
 }
 
 // The launcher's handlers would restore its terminal and ignored
@@ -68,39 +70,75 @@ std::optional<std::string> ReadOwnFile(const std::string& path) {
   return contents;
 }
 
-// Opens |path| as a redirection target onto |target_fd|; on failure returns
-// the message that says why. The output lies in TEMP, perhaps a shared
-// directory, so it gets the batch file's rules (see own_file_posix.h): a
-// FIFO someone reads, or a hard link to another of the user's files, gets
-// nothing.
-const char* Redirect(const std::string& path, int target_fd) {
-  const OwnFileOpening opening = OpenOwnFileForWriting(path);
+using ReportKind = ProcessorReport::Kind;
+
+// Why |opening| of an output file came to nothing; nothing when it is open.
+std::optional<ReportKind> RefusalOf(const OwnFileOpening& opening) {
   switch (opening.outcome) {
     case OwnFileOpening::Outcome::kOpen:
-      return dup2(opening.file.get(), target_fd) >= 0 ? nullptr
-                                                      : kOutputFileRefused;
+      return std::nullopt;
     case OwnFileOpening::Outcome::kOpenFailed:
-      return opening.error == ENOENT || opening.error == ENOTDIR
-                 ? kNoSuchPath
-                 : kOutputFileRefused;
+      if (opening.error == ENOENT || opening.error == ENOTDIR) {
+        return ReportKind::kOutputPathMissing;
+      }
+      break;
     case OwnFileOpening::Outcome::kRefused:
     case OwnFileOpening::Outcome::kNotEmptied:
       break;
   }
-  return kOutputFileRefused;
+  return ReportKind::kOutputRefused;
+}
+
+// The targets of the processor's own redirections in |line|.
+std::vector<const std::string*> OutputFilesOf(const BatchLine& line) {
+  std::vector<const std::string*> files;
+  if (line.stdout_target) files.push_back(&*line.stdout_target);
+  if (line.stderr_target) files.push_back(&*line.stderr_target);
+  return files;
+}
+
+// Why an output file of |lines| cannot be written, looked at before any of
+// them is emptied: a refused ~ERR.TXT leaves ~OUT.TXT as it was. The
+// output lies in TEMP, perhaps a shared directory, so it gets the batch
+// file's rules (see own_file_posix.h): a FIFO someone reads, or a hard link
+// to another of the user's files, gets nothing.
+std::optional<ReportKind> RefusalOfOutputFiles(
+    const std::vector<BatchLine>& lines) {
+  for (const BatchLine& line : lines) {
+    if (!line.error.empty()) continue;
+    for (const std::string* file : OutputFilesOf(line)) {
+      if (const auto refusal = RefusalOf(OpenOwnFileAsItIs(*file))) {
+        return refusal;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// Opens |path| as a redirection target onto |target_fd|; on failure says
+// why.
+std::optional<ReportKind> Redirect(const std::string& path, int target_fd) {
+  const OwnFileOpening opening = OpenOwnFileForWriting(path);
+  if (const auto refusal = RefusalOf(opening)) return refusal;
+  if (dup2(opening.file.get(), target_fd) < 0) {
+    return ReportKind::kOutputRefused;
+  }
+  return std::nullopt;
 }
 
 // Runs one parsed line in this process: redirections, then /bin/sh -c. A
-// shell that cannot be started is reported through |report_fd|.
+// shell that cannot be started is reported through |report_fd|, and so is
+// an output file that cannot be written after all.
 [[noreturn]] void ExecLine(const BatchLine& line, int report_fd) {
-  const char* refusal = nullptr;
-  if (line.stdout_target)
+  std::optional<ReportKind> refusal;
+  if (line.stdout_target) {
     refusal = Redirect(*line.stdout_target, STDOUT_FILENO);
+  }
   if (!refusal && line.stderr_target) {
     refusal = Redirect(*line.stderr_target, STDERR_FILENO);
   }
   if (refusal) {
-    SayOnStderr(refusal);
+    Report(report_fd, {*refusal, 0});
     _exit(1);
   }
   execl("/bin/sh", "sh", "-c", line.shell_command.c_str(),
@@ -146,8 +184,17 @@ void ProcessBatchFile(const std::optional<std::string>& batch_path,
   }
   const std::vector<std::string_view> lines =
       SplitBatchLines(*contents, inserted.directory);
+  std::vector<BatchLine> parsed;
+  for (const std::string_view line : lines) {
+    parsed.push_back(ParseBatchLine(line, inserted, directory_host));
+  }
+  // Nothing runs, and nothing is echoed, when an output file is refused.
+  if (const auto refusal = RefusalOfOutputFiles(parsed)) {
+    Report(report_fd, {*refusal, 0});
+    _exit(1);
+  }
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const BatchLine line = ParseBatchLine(lines[i], inserted, directory_host);
+    const BatchLine& line = parsed[i];
     if (!line.echo_off) WriteAll(STDOUT_FILENO, std::string(lines[i]) + "\n");
     if (!line.error.empty()) {
       SayOnStderr(line.error);

@@ -13,9 +13,17 @@
 
 #include "core/command_line.h"
 
-// What the processor could not do, sent to the program through the report
-// pipe: the errno of a shell or a process that did not start.
-using StartError = int;
+// What the processor sends the program through the report pipe instead of
+// running the batch file, or a line of it.
+struct ProcessorReport {
+  enum class Kind : int {
+    kNotStarted,         // a shell or a process did not start: |error|
+    kOutputRefused,      // an output file of its own cannot be written
+    kOutputPathMissing,  // the folder of an output file is gone
+  };
+  Kind kind = Kind::kNotStarted;
+  int error = 0;  // an errno
+};
 
 // Waits for |child| to end, again when a signal interrupts the wait, and
 // leaves its status in |status|.
@@ -24,8 +32,9 @@ void WaitForChild(pid_t child, int* status);
 // Runs the batch file |batch_path| (none: its DOS path names no host path),
 // which the program wrote with |inserted| in it; |directory_host| is the
 // host path that |inserted.directory| names. Only a regular file of the
-// user's own is run. A start that fails is reported through |report_fd|.
-// Ends the process.
+// user's own is run, and only when every output file of the processor's
+// own in it can be written: what cannot is reported through |report_fd|
+// before any line runs, as is a start that fails. Ends the process.
 [[noreturn]] void ProcessBatchFile(const std::optional<std::string>& batch_path,
                                    const InsertedTexts& inserted,
                                    std::string_view directory_host,

@@ -19,7 +19,7 @@ bool IsOwnRegularFile(int fd) {
   return ::fstat(fd, &status) == 0 && IsOwnRegular(status);
 }
 
-OwnFileOpening OpenOwnFileForWriting(const std::string& path) {
+OwnFileOpening OpenOwnFileAsItIs(const std::string& path) {
   using Outcome = OwnFileOpening::Outcome;
   OwnFileOpening opening;
   // No O_TRUNC: a file that is not ours must stay as it is. O_NONBLOCK
@@ -42,14 +42,21 @@ OwnFileOpening OpenOwnFileForWriting(const std::string& path) {
     opening.outcome = Outcome::kRefused;
     return opening;
   }
+  opening.outcome = Outcome::kOpen;
+  return opening;
+}
+
+OwnFileOpening OpenOwnFileForWriting(const std::string& path) {
+  using Outcome = OwnFileOpening::Outcome;
+  OwnFileOpening opening = OpenOwnFileAsItIs(path);
+  if (opening.outcome != Outcome::kOpen) return opening;
+  const int fd = opening.file.get();
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0 ||
       ::ftruncate(fd, 0) != 0) {
     opening.error = errno;
     opening.file.Close();
     opening.outcome = Outcome::kNotEmptied;
-    return opening;
   }
-  opening.outcome = Outcome::kOpen;
   return opening;
 }

@@ -31,3 +31,8 @@ struct OwnFileOpening {
 // name is kept and emptied, so that what the program writes cannot end up
 // in another file; anything else is left as it is.
 OwnFileOpening OpenOwnFileForWriting(const std::string& path);
+
+// Opens |path| as OpenOwnFileForWriting does, but leaves what it holds:
+// kOpen then means that it is open for writing and could be emptied. For
+// looking at several files before any of them loses its contents.
+OwnFileOpening OpenOwnFileAsItIs(const std::string& path);

@@ -66,14 +66,14 @@ class CommandWatch {
 // Takes what waits in the report pipe (non-blocking); false once every copy
 // of its write end is gone: closed by exec, or by the end of the processes
 // holding it. The first whole report is the one that counts.
-bool ReadReports(int report_fd, std::optional<StartError>& first) {
+bool ReadReports(int report_fd, std::optional<ProcessorReport>& first) {
   for (;;) {
-    StartError error = 0;
-    const ssize_t got = read(report_fd, &error, sizeof error);
+    ProcessorReport report;
+    const ssize_t got = read(report_fd, &report, sizeof report);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     if (got <= 0) return false;
-    if (got == static_cast<ssize_t>(sizeof error) && !first) first = error;
+    if (got == static_cast<ssize_t>(sizeof report) && !first) first = report;
   }
 }
 
@@ -81,9 +81,10 @@ bool ReadReports(int report_fd, std::optional<StartError>& first) {
 // command's end; its exit status says nothing to us. A command that runs as
 // a job of its own and stops (Ctrl+Z) takes the program along into the
 // stop, also while a batch of several lines still holds the pipe.
-std::optional<StartError> AwaitCommand(pid_t command, int report_fd,
-                                       bool as_job, const CommandWatch& watch) {
-  std::optional<StartError> first;
+std::optional<ProcessorReport> AwaitCommand(pid_t command, int report_fd,
+                                            bool as_job,
+                                            const CommandWatch& watch) {
+  std::optional<ProcessorReport> first;
   bool reading = true;
   bool ended = false;
   for (;;) {
@@ -125,21 +126,37 @@ std::string HostDirectoryOf(const Text& directory) {
   return HostPathOf(directory).value_or(std::string());
 }
 
-Failure FailureOfStartError(StartError error) {
+Failure FailureOfStartError(int error) {
   return error == ENOMEM || error == EAGAIN ? Failure::kOutOfMemory
                                             : Failure::kIllegalFunctionCall;
 }
 
+// What the processor's |report| means for the program: a shell that did not
+// start ends it.
+CommandEnd EndOfReport(const std::optional<ProcessorReport>& report,
+                       CallSite at) {
+  if (!report) return CommandEnd::kRan;
+  switch (report->kind) {
+    case ProcessorReport::Kind::kOutputRefused:
+      return CommandEnd::kOutputRefused;
+    case ProcessorReport::Kind::kOutputPathMissing:
+      return CommandEnd::kOutputPathMissing;
+    case ProcessorReport::Kind::kNotStarted:
+      break;
+  }
+  ReportRunTimeError(FailureOfStartError(report->error), at);
+}
+
 }  // namespace
 
-void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
-                    CallSite at) {
+CommandEnd RunCommandLine(const Text& command_line,
+                          const InsertedTexts& inserted, CallSite at) {
   const std::optional<std::string> batch_path =
       HostPathOf(BatchPathOf(command_line, at));
   const std::string directory_host = HostDirectoryOf(inserted.directory);
 
   // The write end closes at the exec of the shell, so a report can only
-  // mean that no shell started.
+  // mean that no shell started, or that the processor ran nothing.
   int report_pipe[2];
   if (pipe(report_pipe) != 0) {
     ReportRunTimeError(FailureOfStartError(errno), at);
@@ -169,15 +186,15 @@ void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
   if (child > 0 && batch_path) SetFileToDeleteOnSignal(*batch_path);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   report_writer.Close();
-  std::optional<StartError> start_error;
+  std::optional<ProcessorReport> report;
   if (child < 0) {
-    start_error = fork_error;
+    report = ProcessorReport{ProcessorReport::Kind::kNotStarted, fork_error};
   } else {
-    start_error = AwaitCommand(child, report_reader.get(), as_job, watch);
+    report = AwaitCommand(child, report_reader.get(), as_job, watch);
   }
   TakeTerminalFromCommand();
   ClearFileToDeleteOnSignal();
   report_reader.Close();
   TakeConsoleBack();
-  if (start_error) ReportRunTimeError(FailureOfStartError(*start_error), at);
+  return EndOfReport(report, at);
 }

@@ -12,7 +12,6 @@
 #include "core/failure.h"
 #include "core/wide_text.h"
 #include "platform/environment.h"
-#include "platform/plain_text.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "platform/windows/batch_cleanup_windows.h"
@@ -74,8 +73,8 @@ bool OutputFilesWritable(const Text& temp) {
 
 }  // namespace
 
-void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
-                    CallSite at) {
+CommandEnd RunCommandLine(const Text& command_line,
+                          const InsertedTexts& inserted, CallSite at) {
   const std::string_view batch_path = BatchPathOf(command_line, at);
   const std::optional<std::wstring> application = Interpreter(at);
   if (!application) ReportRunTimeError(Failure::kIllegalFunctionCall, at);
@@ -84,24 +83,20 @@ void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
       PathForCmdLine(WideFromCp437(batch_path));
   if (!path_for_cmd) ReportRunTimeError(Failure::kPathNotFound, at);
   std::wstring line = InterpreterLine(*path_for_cmd);
-  const bool writable = !inserted.temp || OutputFilesWritable(*inserted.temp);
+  // cmd would say so where the command's output would show and run
+  // nothing; the caller says it on its status line instead.
+  if (inserted.temp && !OutputFilesWritable(*inserted.temp)) {
+    return CommandEnd::kOutputRefused;
+  }
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   HandConsoleToCommand();
-  BOOL started = FALSE;
-  DWORD error = 0;
-  if (!writable) {
-    // As the command processor says it on POSIX: where the command's
-    // output would have shown.
-    WritePlainText(PlainStream::kError, Text(kOutputFileRefused) + "\n");
-  } else {
-    started =
-        CreateProcessW(application->c_str(), line.data(), nullptr, nullptr,
-                       TRUE, 0, nullptr, nullptr, &startup, &process);
-    error = started ? 0 : GetLastError();
-  }
+  const BOOL started =
+      CreateProcessW(application->c_str(), line.data(), nullptr, nullptr, TRUE,
+                     0, nullptr, nullptr, &startup, &process);
+  const DWORD error = started ? 0 : GetLastError();
   if (started) {
     const OwnedHandle thread(process.hThread);
     const OwnedHandle child(process.hProcess);
@@ -109,7 +104,6 @@ void RunCommandLine(const Text& command_line, const InsertedTexts& inserted,
     WaitForSingleObject(child.get(), INFINITE);  // its exit code says nothing
   }
   TakeConsoleBack();
-  if (writable && !started) {
-    ReportRunTimeError(FailureOfStartError(error), at);
-  }
+  if (!started) ReportRunTimeError(FailureOfStartError(error), at);
+  return CommandEnd::kRan;
 }

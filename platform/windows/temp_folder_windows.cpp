@@ -9,6 +9,7 @@
 #include "platform/environment.h"
 #include "platform/temp_folder.h"
 #include "platform/windows/cmd_path_windows.h"
+#include "platform/windows/handle_windows.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ bool CmdKeepsFolder(const Text& value) {
 }  // namespace
 
 Text TempValue() { return GetEnvironmentValue(kName); }
-
-bool TempIsUsersOwnFolder() { return false; }
 
 void PrepareTempFolder(CallSite at) {
   if (!EnvironmentValueIsSpelled(kName) || !CmdKeepsFolder(TempValue())) {
@@ -54,4 +53,48 @@ TempState StateOfTempFolder() {
   }
   DeleteFileW(probe);
   return TempState::kUsable;
+}
+
+FolderInTheWay FolderInTheWayOfTemp() { return {}; }
+
+TempFileState StateOfTempFile(const Text& name) {
+  const std::wstring path = WideFromCp437(name);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  // Any other error is the start's to report with the failure of its step.
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return GetLastError() == ERROR_ACCESS_DENIED ? TempFileState::kNoAccess
+                                                 : TempFileState::kUsable;
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return TempFileState::kLink;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return TempFileState::kFolder;
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return TempFileState::kReadOnly;
+  }
+  // Shared in every way, so that only a holder that shares no writing
+  // refuses it; opened as it is, never emptied.
+  const OwnedHandle file(CreateFileW(
+      path.c_str(), GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.is_open()) {
+    switch (GetLastError()) {
+      case ERROR_SHARING_VIOLATION:
+        return TempFileState::kHeld;
+      case ERROR_ACCESS_DENIED:
+        return TempFileState::kNoAccess;
+      default:
+        return TempFileState::kUsable;
+    }
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(file.get()) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(file.get(), &information)) {
+    return TempFileState::kSpecial;
+  }
+  return information.nNumberOfLinks > 1 ? TempFileState::kSecondName
+                                        : TempFileState::kUsable;
 }

@@ -104,8 +104,11 @@ TEST_F(HostileNamesTest, TempWithABlank) {
 
 // A FIFO that someone reads, planted as ~OUT.TXT, and a hard link to one of
 // the user's own files as ~ERR.TXT: neither gets a byte, the command does
-// not run, the program goes on.
+// not run, and the status line says so in light red until the next key,
+// with the selection kept and nothing else on the screen touched.
 TEST_F(HostileNamesTest, PlantedOutputFilesAreRefused) {
+  const std::string kEntry = "echo geheim; echo geheim >&2; touch ran";
+  const std::string kRefused = "Zugriff verweigert.";
   for (const bool fifo : {true, false}) {
     SCOPED_TRACE(fifo ? "FIFO" : "hard link");
     TmuxSession run;
@@ -119,9 +122,25 @@ TEST_F(HostileNamesTest, PlantedOutputFilesAreRefused) {
     } else {
       fs::create_hard_link(run.WorkDirectory() / "eigen.txt",
                            run_temp / "~ERR.TXT");
+      run.WriteFile("temp-out", "vom letzten Mal");
+      fs::rename(run.WorkDirectory() / "temp-out", run_temp / "~OUT.TXT");
     }
-    StartEach(run, ".", {"echo geheim; echo geheim >&2; touch ran"},
-              [&](std::size_t) {});
+    run.WriteListFile(std::vector<std::string>{kEntry, "echo fertig"});
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(StatusSoon(run, kEntry)) << run.Screen();
+    const std::vector<std::string> before = run.Rows();
+
+    run.SendText(".");
+    ASSERT_TRUE(StatusSoon(run, kRefused)) << run.Screen();
+    const std::vector<std::string> after = run.Rows();
+    for (std::size_t row = 0; row < after.size(); ++row) {
+      if (row == 10) continue;
+      EXPECT_EQ(after[row], before[row]) << "row " << row + 1;
+    }
+    const std::string status_colours = run.Colours()[10];
+    const std::size_t first = after[10].find(kRefused);
+    EXPECT_EQ(status_colours.substr(first, kRefused.size()),
+              std::string(kRefused.size(), 'c'));
     EXPECT_FALSE(run.ReadFile("ran"));
     EXPECT_EQ(run.ReadFile("eigen.txt"), "bleibt");
     EXPECT_FALSE(fs::exists(run_temp / "~zeig_pr.bat"));
@@ -129,7 +148,14 @@ TEST_F(HostileNamesTest, PlantedOutputFilesAreRefused) {
       char byte;
       EXPECT_LE(read(reader, &byte, 1), 0);
       close(reader);
+    } else {
+      EXPECT_EQ(run.ReadFile(run_temp / "~OUT.TXT"), "vom letzten Mal");
     }
+
+    // The next key acts in the selection as ever.
+    run.SendKeys({"NPage"});
+    EXPECT_TRUE(StatusSoon(run, "echo fertig")) << run.Screen();
+    EXPECT_EQ(run.Colours()[10].find('c'), std::string::npos);
     EXPECT_EQ(run.ExitStatus(), std::nullopt);
   }
 }

@@ -232,6 +232,41 @@ TEST_F(WineUserTest, CheckNamesATempNoOtherFolderMayStandInFor) {
   }
 }
 
+// The check names each file of a start in TEMP that a start would refuse or
+// could not open, and what to do about it.
+TEST_F(WineUserTest, CheckNamesTheFilesOfAStartInTemp) {
+  const fs::path temp = session_.TempDirectory();
+  session_.WriteListFile("echo eins\r\n");
+  fs::create_directory(temp / "~zeig_pr.lck");
+  const fs::path batch = temp / "~zeig_pr.bat";
+  std::ofstream(batch, std::ios::binary) << "@echo alt\r\n";
+  fs::permissions(batch, fs::perms::owner_read | fs::perms::group_read |
+                             fs::perms::others_read);
+  const HeldFile holder(session_, temp / "~OUT.TXT");
+  ASSERT_TRUE(holder.held()) << "the file is not held";
+  WineStart start = WithTemp(temp);
+  start.arguments = "--check >ausgabe.txt";
+  start.beside_a_running_program = true;
+  ASSERT_TRUE(Start(start));
+  ASSERT_TRUE(session_.WaitForExit());
+  EXPECT_EQ(session_.ExitStatus(), 1);
+  // Code page 437, as written to a file.
+  const std::string in_temp = "TEMP: " + WindowsPath(temp) + "\\";
+  const std::string output = Read("ausgabe.txt").value_or("");
+  for (const std::string& said : {
+           in_temp + "~zeig_pr.lck ist ein Ordner; l\x94schen oder eigenes "
+                     "TEMP setzen\r\n",
+           in_temp + "~zeig_pr.bat ist schreibgesch\x81tzt; l\x94schen oder "
+                     "eigenes TEMP setzen\r\n",
+           in_temp + "~OUT.TXT ist von einem anderen Programm ohne "
+                     "Schreibfreigabe ge\x94" "ffnet; das Programm beenden "
+                     "oder eigenes TEMP setzen\r\n",
+           std::string("Nicht in Ordnung.\r\n")}) {
+    EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;
+  }
+  fs::permissions(batch, fs::perms::owner_all);
+}
+
 // CreateProcess without a path takes a cmd.exe from the program's folder or
 // the current one first: with COMSPEC unset the program names the system's.
 // Changes the prefix's registry: needs the prefix to itself.
@@ -278,8 +313,8 @@ TEST_F(WineUserTest, TheCommandLineThatReachesTheInterpreter) {
 }
 
 // What cmd's redirection could not write is found first: "Zugriff
-// verweigert." where the command's output would be, the command not run,
-// and the launcher goes on.
+// verweigert." on the status line until the next key, the command not run,
+// the selection kept and nothing else on the screen touched.
 TEST_F(WineUserTest, OutputFilesThatCannotBeWritten) {
   const std::string kEntry = "copy %PWD%\\datei.txt %PWD%\\lief.txt";
   const struct {
@@ -317,16 +352,17 @@ TEST_F(WineUserTest, OutputFilesThatCannotBeWritten) {
       holder.emplace(session, out);
       ASSERT_TRUE(holder->held()) << "the file is not held";
     }
+    const std::vector<std::string> before = session.Rows();
     Press(session, ".");
-    // From the cursor behind the status line on, as a command's output.
-    const auto said = [&session] {
-      std::string joined;
-      for (const std::string& row : session.Rows()) joined += row;
-      return joined.find("Zugriff verweigert.") != std::string::npos;
-    };
-    EXPECT_TRUE(session.WaitUntil(said)) << session.Screen();
-    session.WaitUntil([&] { return StatusText(session.Rows()) == kEntry; });
-    EXPECT_EQ(StatusText(session.Rows()), kEntry) << session.Screen();
+    EXPECT_TRUE(::StatusSoon(session, "Zugriff verweigert."))
+        << session.Screen();
+    const std::vector<std::string> after = session.Rows();
+    for (std::size_t row = 0; row < after.size(); ++row) {
+      if (row == 10) continue;
+      EXPECT_EQ(after[row], before[row]) << "row " << row + 1;
+    }
+    Press(session, "NPage");
+    EXPECT_TRUE(::StatusSoon(session, kEntry)) << session.Screen();
     EXPECT_FALSE(fs::exists(session.WorkDirectory() / "lief.txt"))
         << "the command ran";
     EXPECT_FALSE(fs::exists(session.TempDirectory() / "~zeig_pr.bat"));

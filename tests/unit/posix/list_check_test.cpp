@@ -187,7 +187,7 @@ TEST_F(ListCheckTest, UnsetTempIsTheUsersOwnFolder) {
   outcome = Check();
   EXPECT_EQ(outcome.lines[1],
             "TEMP: " + own +
-                " ist ein Verweis oder gehört einem anderen Benutzer");
+                " ist ein symbolischer Link; löschen oder eigenes TEMP setzen");
   EXPECT_EQ(outcome.status, kCheckFoundFaults);
 }
 

@@ -80,6 +80,18 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The child's exit status for what came of a start: kChildReturned when
+// the command ran.
+int StatusOf(StartOutcome::Kind kind) {
+  return kind == StartOutcome::Kind::kRan ? kChildReturned
+                                          : 110 + static_cast<int>(kind);
+}
+
+int StatusOf(CommandEnd end) {
+  return end == CommandEnd::kRan ? kChildReturned
+                                 : 120 + static_cast<int>(end);
+}
+
 // Starts entries for real, in a child, in a fresh directory that is both the
 // working directory (%PWD%) and, unless a test says otherwise, TEMP.
 class StartPresentationTest : public ::testing::Test {
@@ -100,7 +112,7 @@ class StartPresentationTest : public ::testing::Test {
     return RunInChild([&] {
       if (chdir(dir_.c_str()) != 0) _exit(kChildCannotSetUp);
       setenv("TEMP", temp_.c_str(), 1);
-      StartPresentation(entry, 25, WorkingPath());
+      _exit(StatusOf(StartPresentation(entry, 25, WorkingPath()).kind));
     });
   }
 
@@ -230,7 +242,8 @@ TEST_F(StartPresentationTest, CommandProcessorRunsEveryLine) {
     if (chdir(dir_.c_str()) != 0 || !RedirectStderr()) {
       _exit(kChildCannotSetUp);
     }
-    RunCommandLine("cmd /c " + Directory() + "\\b.bat", {Directory(), temp_});
+    _exit(StatusOf(
+        RunCommandLine("cmd /c " + Directory() + "\\b.bat", {Directory(), temp_})));
   });
   EXPECT_EQ(result.status, kChildReturned);
   EXPECT_EQ(ReadFile(dir_ / "stderr"), "");
@@ -295,7 +308,8 @@ TEST_F(StartPresentationTest, TempWithBlanksAndShellCharacters) {
 }
 
 // What others can plant in a shared TEMP in place of an output file gets
-// nothing, and the command does not run.
+// nothing, the command does not run, and the processor says nothing on the
+// terminal: the launcher says it. The other output file keeps what it held.
 TEST_F(StartPresentationTest, PlantedOutputFilesAreRefused) {
   WriteFile(dir_ / "eigen.txt", "bleibt");
   enum class Plant { kFifo, kHardLink, kSymbolicLink, kOtherUsersFile };
@@ -304,7 +318,10 @@ TEST_F(StartPresentationTest, PlantedOutputFilesAreRefused) {
                               Plant::kSymbolicLink, Plant::kOtherUsersFile}) {
       SCOPED_TRACE(std::string(name) + " " +
                    std::to_string(static_cast<int>(plant)));
+      if (plant == Plant::kOtherUsersFile && geteuid() != 0) continue;
       const fs::path planted = dir_ / name;
+      const fs::path other = dir_ / (name[1] == 'O' ? "~ERR.TXT" : "~OUT.TXT");
+      WriteFile(other, "vom letzten Mal");
       int reader = -1;
       switch (plant) {
         case Plant::kFifo:
@@ -319,7 +336,6 @@ TEST_F(StartPresentationTest, PlantedOutputFilesAreRefused) {
           fs::create_symlink(dir_ / "eigen.txt", planted);
           break;
         case Plant::kOtherUsersFile:
-          if (geteuid() != 0) continue;
           WriteFile(planted, "fremd");
           ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
           break;
@@ -329,13 +345,16 @@ TEST_F(StartPresentationTest, PlantedOutputFilesAreRefused) {
           _exit(kChildCannotSetUp);
         }
         setenv("TEMP", temp_.c_str(), 1);
-        StartPresentation("echo geheim; echo geheim >&2; touch %PWD%\\ran",
-                          25, WorkingPath());
+        _exit(StatusOf(
+            StartPresentation("echo geheim; echo geheim >&2; touch %PWD%\\ran",
+                              25, WorkingPath())
+                .kind));
       });
-      EXPECT_EQ(result.status, kChildReturned);
+      EXPECT_EQ(result.status, StatusOf(StartOutcome::Kind::kOutputRefused));
       EXPECT_FALSE(Exists("ran"));
       EXPECT_FALSE(Exists("~zeig_pr.bat"));
       EXPECT_EQ(ReadFile(dir_ / "eigen.txt"), "bleibt");
+      EXPECT_EQ(ReadFile(other), "vom letzten Mal");
       if (plant == Plant::kFifo) {
         char byte;
         EXPECT_LE(read(reader, &byte, 1), 0);
@@ -344,11 +363,10 @@ TEST_F(StartPresentationTest, PlantedOutputFilesAreRefused) {
       if (plant == Plant::kOtherUsersFile) {
         EXPECT_EQ(ReadFile(planted), "fremd");
       }
-      // Standard output is already in ~OUT.TXT when ~ERR.TXT is refused.
-      const std::string said = ReadFile(dir_ / "stderr").value_or("");
-      EXPECT_EQ(said, "Zugriff verweigert.\n");
+      EXPECT_EQ(ReadFile(dir_ / "stderr"), "");
+      EXPECT_EQ(result.output, "");
       fs::remove(planted);
-      fs::remove(dir_ / "~OUT.TXT");
+      fs::remove(other);
     }
   }
 }
@@ -422,7 +440,8 @@ TEST_F(StartPresentationTest, TerminationSignalDeletesTheBatchFile) {
 TEST_F(StartPresentationTest, MissingBatchFileIsNoFailure) {
   const ChildResult result = RunInChild([&] {
     if (!RedirectStderr()) _exit(kChildCannotSetUp);
-    RunCommandLine("cmd /c " + Directory() + "\\fehlt.bat", {});
+    _exit(StatusOf(
+        RunCommandLine("cmd /c " + Directory() + "\\fehlt.bat", {})));
   });
   EXPECT_EQ(result.status, kChildReturned);
   EXPECT_EQ(ReadFile(dir_ / "stderr"),
@@ -437,7 +456,8 @@ TEST_F(StartPresentationTest, LinkInPlaceOfTheBatchFileIsNotRun) {
   fs::create_symlink(dir_ / "fremd.bat", dir_ / "link.bat");
   const ChildResult result = RunInChild([&] {
     if (!RedirectStderr()) _exit(kChildCannotSetUp);
-    RunCommandLine("cmd /c " + Directory() + "\\link.bat", {});
+    _exit(StatusOf(
+        RunCommandLine("cmd /c " + Directory() + "\\link.bat", {})));
   });
   EXPECT_EQ(result.status, kChildReturned);
   EXPECT_FALSE(Exists("ran"));
