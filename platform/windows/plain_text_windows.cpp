@@ -3,23 +3,28 @@
 #include <string>
 
 #include "core/cp437.h"
-#include "platform/plain_text.h"
+#include "core/utf8.h"
+#include "platform/host_plain_text.h"
 #include "platform/windows/handle_windows.h"
 
-void WritePlainText(PlainStream stream, const Text& text) {
-  const HANDLE handle = GetStdHandle(
-      stream == PlainStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return;
-  DWORD mode = 0;
-  if (!GetConsoleMode(handle, &mode)) {
-    std::string bytes;
-    for (const char byte : text) {
-      if (byte == '\n') bytes.push_back('\r');
-      bytes.push_back(byte);
-    }
-    WriteAll(handle, bytes);
-    return;
+namespace {
+
+LostOutput LostOfError(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return LostOutput::kDiskFull;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_INVALID_HANDLE:
+      return LostOutput::kClosed;
+    default:
+      return LostOutput::kWriteError;
   }
+}
+
+// The console keeps its own code page: its wide calls show every glyph.
+LostOutput WriteToConsole(HANDLE console, const Text& text) {
   std::wstring wide;
   for (const char byte : text) {
     if (byte == '\n') {
@@ -29,7 +34,46 @@ void WritePlainText(PlainStream stream, const Text& text) {
           static_cast<wchar_t>(GlyphOf(static_cast<unsigned char>(byte))));
     }
   }
-  DWORD written = 0;
-  WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
-                nullptr);
+  for (std::size_t at = 0; at < wide.size();) {
+    DWORD written = 0;
+    if (!WriteConsoleW(console, wide.data() + at,
+                       static_cast<DWORD>(wide.size() - at), &written,
+                       nullptr) ||
+        written == 0) {
+      return LostOfError(GetLastError());
+    }
+    at += written;
+  }
+  return LostOutput::kNone;
+}
+
+// A file or a pipe gets UTF-8: code page 437 there would be read as the
+// ANSI code page, "Einträge" as "Eintr„ge".
+LostOutput WriteToFile(HANDLE file, const Text& text) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (const char byte : text) {
+    if (byte == '\n') {
+      bytes += "\r\n";
+    } else {
+      AppendUtf8(bytes, GlyphOf(static_cast<unsigned char>(byte)));
+    }
+  }
+  return WriteAll(file, bytes) ? LostOutput::kNone
+                               : LostOfError(GetLastError());
+}
+
+}  // namespace
+
+void PreparePlainStreams() {}
+
+LostOutput WriteHostPlainText(PlainStream stream, const Text& text) {
+  const HANDLE handle = GetStdHandle(
+      stream == PlainStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    return LostOutput::kClosed;
+  }
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) ? WriteToConsole(handle, text)
+                                       : WriteToFile(handle, text);
 }
