@@ -119,6 +119,7 @@ set(unit_test_sources
   tests/unit/batch_line_test.cpp
   tests/unit/cmd_escaping_test.cpp
   tests/unit/command_scan_test.cpp
+  tests/unit/comspec_windows_test.cpp
   tests/unit/compiled_terminfo_test.cpp
   tests/unit/console_keys_test.cpp
   tests/unit/console_model_test.cpp
@@ -139,6 +140,7 @@ set(unit_test_sources
   tests/unit/shown_screen_test.cpp
   tests/unit/terminal_glyphs_test.cpp
   tests/unit/utf8_test.cpp
+  tests/unit/wide_arguments_windows_test.cpp
   tests/unit/wide_text_test.cpp
 )
 
@@ -163,6 +165,7 @@ set(posix_unit_test_sources
 
 set(windows_unit_test_sources
   tests/unit/windows/batch_cleanup_test.cpp
+  tests/unit/windows/code_page_test.cpp
   tests/unit/windows/environment_windows_test.cpp
   tests/unit/windows/files_test.cpp
   tests/unit/windows/output_file_test.cpp
