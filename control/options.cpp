@@ -28,7 +28,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Optionen:\n"
     "  --check       inhalt.txt prüfen, ohne etwas zu starten: eine Zeile je\n"
-    "                Eintrag; Exit-Status 0, wenn alles in Ordnung ist, sonst 1\n"
+    "                Eintrag; Exit-Status 0, wenn alles in Ordnung ist,\n"
+    "                sonst 1\n"
     "  -h, --help    diese Hilfe zeigen{also help}\n"
     "  --version     Name, Version und Lizenz zeigen\n"
     "  --            Ende der Optionen\n";
@@ -97,9 +98,8 @@ Text VersionText() {
 }
 
 Text RefusalText(const CommandLine& command_line) {
-  const Text kind = command_line.refused_option
-                        ? Cp437("unbekannte Option")
-                        : Cp437("unbekanntes Argument");
+  const Text kind = command_line.refused_option ? Cp437("unbekannte Option")
+                                                : Cp437("unbekanntes Argument");
   return Text(kProgramName) + ": " + kind + " " + Cp437("»") +
          command_line.refused + Cp437("« (Hilfe: folienreihe --help)") + "\n";
 }

@@ -19,5 +19,6 @@ std::string_view PlatformHelpOption() { return "/?"; }
 
 std::string_view UnsetTempLines() {
   return "Windows setzt TEMP selbst. Ist es nicht gesetzt, liegen sie im\n"
-         "Stammordner des aktuellen Laufwerks (etwa C:\\); TMP wird nicht gelesen.\n";
+         "Stammordner des aktuellen Laufwerks (etwa C:\\); TMP wird nicht "
+         "gelesen.\n";
 }

@@ -15,4 +15,5 @@
 // backslashes are themselves; inside quotes "" is a literal quote. The
 // program's name ends at the first blank or tab outside quotes, with no
 // backslash rule.
-std::vector<std::wstring> ArgumentsOfCommandLine(std::wstring_view command_line);
+std::vector<std::wstring> ArgumentsOfCommandLine(
+    std::wstring_view command_line);

@@ -113,8 +113,9 @@ TEST(CommandLineTexts, OneLineForARefusedArgument) {
 }
 
 TEST(CommandLineTexts, OneLineForLostOutput) {
-  EXPECT_EQ(LostOutputText(LostOutput::kDiskFull),
-            Cp437("folienreihe: Ausgabe nicht geschrieben: Datenträger voll\n"));
+  EXPECT_EQ(
+      LostOutputText(LostOutput::kDiskFull),
+      Cp437("folienreihe: Ausgabe nicht geschrieben: Datenträger voll\n"));
   EXPECT_EQ(LostOutputText(LostOutput::kClosed),
             "folienreihe: Ausgabe nicht geschrieben: Ausgabe geschlossen\n");
   EXPECT_EQ(LostOutputText(LostOutput::kWriteError),

@@ -20,7 +20,8 @@ TEST(ArgumentsOfCommandLine, SplitAsTheRuntimeSplitsArgv) {
       {L"folienreihe /?", {L"/?"}},
       {L"folienreihe.exe --check\t--help", {L"--check", L"--help"}},
       // The characters as typed, beyond any code page.
-      {L"folienreihe \u00C4\u00E4\u00DF \u0141ukasz", {L"\u00C4\u00E4\u00DF", L"\u0141ukasz"}},
+      {L"folienreihe \u00C4\u00E4\u00DF \u0141ukasz",
+       {L"\u00C4\u00E4\u00DF", L"\u0141ukasz"}},
       // The program's name: quotes group it, a backslash is its own.
       {L"\"C:\\Program Files\\folienreihe.exe\" --check", {L"--check"}},
       {L"\"C:\\Vortr\u00E4ge\"\\folienreihe.exe x", {L"x"}},

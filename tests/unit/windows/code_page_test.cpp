@@ -1,11 +1,10 @@
 // The batch line in the code page cmd reads it in: what code page 437 and
 // the console's code page share keeps its bytes, the rest is converted, and
 // what the console's lacks becomes '?', never a look-alike.
-#include "platform/windows/code_page_windows.h"
-
 #include <gtest/gtest.h>
 
 #include "core/cp437.h"
+#include "platform/windows/code_page_windows.h"
 
 namespace {
 
@@ -17,13 +16,21 @@ TEST(InCodePage, ConvertsWhatTheCodePagesSpellApart) {
     bool whole;
   } kCases[] = {
       // Code page 437 itself: every byte as it is.
-      {437, "@type C:\\Vortrag π\\Preis ¢.txt ▒╔", "@type C:\\Vortrag \xE3\\Preis \x9B.txt \xB1\xC9", true},
-      // German Windows: umlauts and ß agree, ¢ and ¥ move, π and ▒ it lacks.
-      {850, "Grüße Ärger Öl Übel äöü", "Gr\x81\xE1" "e \x8Erger \x99l \x9A" "bel \x84\x94\x81", true},
+      {437, "@type C:\\Vortrag π\\Preis ¢.txt ▒╔",
+       "@type C:\\Vortrag \xE3\\Preis \x9B.txt \xB1\xC9", true},
+      // German Windows: umlauts and ß agree, ¢ and ¥ move, π and √ it lacks.
+      {850, "Grüße Ärger Öl Übel äöü",
+       "Gr\x81\xE1"
+       "e \x8Erger \x99l \x9A"
+       "bel \x84\x94\x81",
+       true},
       {850, "Preis ¢ ¥ £", "Preis \xBD \xBE \x9C", true},
       {850, "Vortrag π ▒ √", "Vortrag ? \xB1 ?", false},
       // Central Europe: umlauts and ß agree too; ¢ and £ it lacks.
-      {852, "Grüße ÄÖÜ", "Gr\x81\xE1" "e \x8E\x99\x9A", true},
+      {852, "Grüße ÄÖÜ",
+       "Gr\x81\xE1"
+       "e \x8E\x99\x9A",
+       true},
       {852, "¢ £", "? ?", false},
       // Cyrillic: no umlaut at all, but the box drawing of code page 437.
       {866, "╔═╗ ░▒▓", "\xC9\xCD\xBB \xB0\xB1\xB2", true},
@@ -44,7 +51,8 @@ TEST(InCodePage, ConvertsWhatTheCodePagesSpellApart) {
 // them alone on any console.
 TEST(InCodePage, KeepsTheBytesBelow80h) {
   Text all;
-  for (int byte = 0; byte < 0x80; ++byte) all.push_back(static_cast<char>(byte));
+  for (int byte = 0; byte < 0x80; ++byte)
+    all.push_back(static_cast<char>(byte));
   for (const unsigned code_page : {437u, 850u, 852u, 866u, 737u, 65001u}) {
     const CodePageText converted = InCodePage(all, code_page);
     EXPECT_EQ(converted.bytes, all) << code_page;
