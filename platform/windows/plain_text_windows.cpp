@@ -15,7 +15,8 @@ LostOutput LostOfError(DWORD error) {
     case ERROR_HANDLE_DISK_FULL:
       return LostOutput::kDiskFull;
     case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
+    case ERROR_NO_DATA:             // Windows: the reader has gone
+    case ERROR_PIPE_NOT_CONNECTED:  // Wine: the same
     case ERROR_INVALID_HANDLE:
       return LostOutput::kClosed;
     default:
