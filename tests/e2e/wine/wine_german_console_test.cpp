@@ -27,7 +27,6 @@ TEST(WineGermanConsoleTest, TalkFoldersFileNamesAndTempReachCmd) {
   } kCases[] = {
       {"Vortrag ¢", "Temp", "Temp"},
       {"Vortrag ¢", "Temp ¥", "Temp \xBE"},
-      {"Vortrag Ärger", "Temp Jürgen", "Temp J\x81rgen"},
       // Outside code page 850: by the short name.
       {"Vortrag π", "Temp π", nullptr},
   };

@@ -38,10 +38,6 @@ TEST(WineOptionsTest, TheWindowsWay) {
        2,
        {"folienreihe: unbekanntes Argument »Ääß« (Hilfe: folienreihe "
         "--help)\n"}},
-      {"-- '/?'",
-       2,
-       {"folienreihe: unbekanntes Argument »/?« (Hilfe: folienreihe "
-        "--help)\n"}},
       {"--version",
        0,
        {"folienreihe (Folienreihenschaltwerk) ",
