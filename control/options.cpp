@@ -28,11 +28,10 @@ constexpr std::string_view kUsage =
     "\n"
     "Optionen:\n"
     "  --check       inhalt.txt prüfen, ohne etwas zu starten: eine Zeile je\n"
-    "                Eintrag; Exit-Status 0, wenn alles in Ordnung ist,\n"
-    "                sonst 1\n"
+    "                Eintrag; Exit-Status 0, wenn alles in Ordnung ist, "
+    "sonst 1\n"
     "  -h, --help    diese Hilfe zeigen{also help}\n"
-    "  --version     Name, Version und Lizenz zeigen\n"
-    "  --            Ende der Optionen\n";
+    "  --version     Name, Version und Lizenz zeigen\n";
 
 constexpr char kProgramName[] = "folienreihe";
 

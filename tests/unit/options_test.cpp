@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -141,7 +142,7 @@ TEST(CommandLineTexts, UsageNamesTheButtonsTheFilesAndTheOptions) {
     std::vector<std::string_view> parts = {
         "inhalt.txt", "TEMP", "~zeig_pr.bat", "~OUT.TXT", "~ERR.TXT", "%PWD%",
         "Page Down", "Page Up", "F5", "Esc", "--check", "--help", "-h",
-        "--version", "Beenden?", "\n  --  ", c.unset_temp};
+        "--version", "Beenden?", c.unset_temp};
     parts.insert(parts.end(), c.parts.begin(), c.parts.end());
     for (const std::string_view part : parts) {
       EXPECT_NE(usage.find(Cp437(part)), Text::npos) << part;
@@ -154,6 +155,8 @@ TEST(CommandLineTexts, UsageNamesTheButtonsTheFilesAndTheOptions) {
       EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
     }
     EXPECT_EQ(start, usage.size()) << "the usage ends with a line end";
+    // And all of them a terminal of 24 rows, with the shell's prompt.
+    EXPECT_LE(std::count(usage.begin(), usage.end(), '\n'), 23);
   }
 }
 
