@@ -21,7 +21,8 @@ void PreparePlainStreams();
 // (UTF-8, or its own bytes with a base letter or '?' for what it lacks)
 // with LF; on Windows through the console's wide calls, or in UTF-8 with
 // CR LF when the stream is a file or a pipe (what Notepad and today's tools
-// read). What does not reach the stream is remembered (PlainTextLost).
+// read; a file that the text begins gets the byte order mark of UTF-8).
+// What does not reach the stream is remembered (PlainTextLost).
 void WritePlainText(PlainStream stream, const Text& text);
 
 // kNone when every text written to |stream| reached it; else why the first

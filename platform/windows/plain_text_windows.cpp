@@ -48,11 +48,22 @@ LostOutput WriteToConsole(HANDLE console, const Text& text) {
   return LostOutput::kNone;
 }
 
+// Whether |file| is a file on a disk whose writing starts at its beginning:
+// one that a redirection has just made or emptied.
+bool IsFileAtItsStart(HANDLE file) {
+  LARGE_INTEGER position{};
+  return GetFileType(file) == FILE_TYPE_DISK &&
+         SetFilePointerEx(file, LARGE_INTEGER{}, &position, FILE_CURRENT) &&
+         position.QuadPart == 0;
+}
+
 // A file or a pipe gets UTF-8: code page 437 there would be read as the
-// ANSI code page, "Einträge" as "Eintr„ge".
+// ANSI code page, "Einträge" as "Eintr„ge". A new file begins with the byte
+// order mark by which every Notepad, Wine's too, knows UTF-8; a pipe and a
+// file appended to get none.
 LostOutput WriteToFile(HANDLE file, const Text& text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
+  std::string bytes = IsFileAtItsStart(file) ? "\xEF\xBB\xBF" : "";
+  bytes.reserve(bytes.size() + text.size() * 2);
   for (const char byte : text) {
     if (byte == '\n') {
       bytes += "\r\n";

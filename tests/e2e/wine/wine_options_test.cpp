@@ -81,6 +81,8 @@ TEST(WineOptionsTest, OutputIntoAFileIsUtf8) {
     ASSERT_TRUE(StartUnderWine(session, start));
     ASSERT_TRUE(session.WaitForExit()) << session.Screen();
     const std::string text = session.ReadFile(c.file).value_or("");
+    // The byte order mark by which Notepad knows UTF-8.
+    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF")) << text;
     EXPECT_NE(text.find(c.part), std::string::npos) << text;
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << text;
   }

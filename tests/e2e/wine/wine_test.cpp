@@ -193,8 +193,11 @@ TEST_F(WineTest, TwoLaunchersInOneTemp) {
     const TmuxSession& session;
     ~LetGo() { session.WriteFile("weiter", ""); }
   } let_go{session_};
-  const std::string waits =
-      "\"" + WindowsPath(WINE_HELPER) + "\" wait \"%PWD%\\weiter\"";
+  // Beside the list, so that the entry fits the status line wherever the
+  // tests were built.
+  std::filesystem::copy_file(WINE_HELPER,
+                             session_.WorkDirectory() / "helfer.exe");
+  const std::string waits = "\"%PWD%\\helfer.exe\" wait \"%PWD%\\weiter\"";
   ASSERT_NO_FATAL_FAILURE(StartWith(waits + "\r\necho danach\r\n"));
   ExpectStatusSoon(waits);
   TmuxSession second;

@@ -204,14 +204,13 @@ TEST_F(WineUserTest, CheckNamesATempNoOtherFolderMayStandInFor) {
   const struct {
     const char* temp;
     bool exists;
-    const char* says;  // code page 437, as written to a file
+    const char* says;  // UTF-8, as written to a file
   } kCases[] = {
       {"%OS%", true,
-       "%OS% hat Prozentzeichen, die cmd ersetzen w\x81rde, auch im kurzen "
+       "%OS% hat Prozentzeichen, die cmd ersetzen würde, auch im kurzen "
        "Namen\r\n"},
       {"Łukasz-fehlt", false,
-       "?ukasz-fehlt hat Zeichen au\xE1"
-       "erhalb von Codepage 437 und keinen "
+       "?ukasz-fehlt hat Zeichen außerhalb von Codepage 437 und keinen "
        "kurzen Namen\r\n"},
   };
   for (const auto& c : kCases) {
