@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 
 #include "core/cp437.h"
 #include "platform/arguments.h"
+#include "tests/unit/source_text.h"
 
 namespace {
 
@@ -62,14 +62,6 @@ TEST(ParseCommandLine, WhatTheArgumentsAskFor) {
     EXPECT_EQ(parsed.refused, c.refused) << shown;
     EXPECT_EQ(parsed.refused_option, c.refused_option) << shown;
   }
-}
-
-std::string SourceText(const std::string& relative) {
-  std::ifstream file(std::string(FOLIENREIHE_SOURCE_DIR) + "/" + relative,
-                     std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 // As GNU programs give it: the name and version, the copyright, the
