@@ -45,11 +45,13 @@ set(seam_sources
   platform/failure_report.cpp
   platform/files.cpp
   platform/key_wait.cpp
+  platform/plain_text.cpp
   platform/program_end.cpp
   platform/temp_lock.cpp
 )
 
 set(posix_sources
+  platform/posix/arguments_posix.cpp
   platform/posix/codeset_posix.cpp
   platform/posix/command_processor_posix.cpp
   platform/posix/command_text_posix.cpp
@@ -73,13 +75,17 @@ set(posix_sources
 # The Windows files that need no Windows header: the POSIX unit tests
 # compile them as well, so that their tables are tested on Linux too.
 set(windows_pure_sources
+  platform/windows/comspec_windows.cpp
   platform/windows/file_errors_windows.cpp
+  platform/windows/wide_arguments_windows.cpp
 )
 
 set(windows_sources
   ${windows_pure_sources}
+  platform/windows/arguments_windows.cpp
   platform/windows/batch_cleanup_windows.cpp
   platform/windows/cmd_path_windows.cpp
+  platform/windows/code_page_windows.cpp
   platform/windows/command_text_windows.cpp
   platform/windows/console_window_windows.cpp
   platform/windows/directory_windows.cpp
@@ -115,6 +121,7 @@ set(unit_test_sources
   tests/unit/batch_line_test.cpp
   tests/unit/cmd_escaping_test.cpp
   tests/unit/command_scan_test.cpp
+  tests/unit/comspec_windows_test.cpp
   tests/unit/compiled_terminfo_test.cpp
   tests/unit/console_keys_test.cpp
   tests/unit/console_model_test.cpp
@@ -136,6 +143,7 @@ set(unit_test_sources
   tests/unit/shown_screen_test.cpp
   tests/unit/terminal_glyphs_test.cpp
   tests/unit/utf8_test.cpp
+  tests/unit/wide_arguments_windows_test.cpp
   tests/unit/wide_text_test.cpp
 )
 
@@ -162,6 +170,7 @@ set(posix_unit_test_sources
 
 set(windows_unit_test_sources
   tests/unit/windows/batch_cleanup_test.cpp
+  tests/unit/windows/code_page_test.cpp
   tests/unit/windows/environment_windows_test.cpp
   tests/unit/windows/files_test.cpp
   tests/unit/windows/output_file_test.cpp

@@ -2,8 +2,6 @@
 // buttons of a wireless presenter. main() is the outline of the run.
 #include <new>
 #include <optional>
-#include <string_view>
-#include <vector>
 
 #include "control/key_dispatch.h"
 #include "control/list_check.h"
@@ -14,6 +12,7 @@
 #include "core/cp437.h"
 #include "core/encoding.h"
 #include "core/failure.h"
+#include "platform/arguments.h"
 #include "platform/directory.h"
 #include "platform/plain_text.h"
 #include "platform/terminal.h"
@@ -64,16 +63,13 @@ struct ConsoleGuard {
   EndProgram();
 }
 
-// What the options ask for, answered without a screen. Nothing for a start
-// without arguments: that is the launcher.
-std::optional<int> AnswerCommandLine(int argc, char** argv) {
-  const CommandLine command_line =
-      ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+// What |command_line| asks for, answered on standard output or error; the
+// exit status.
+int Answer(const CommandLine& command_line) {
   switch (command_line.request) {
-    case Request::kLaunch:
-      return std::nullopt;
     case Request::kHelp:
-      WritePlainText(PlainStream::kOutput, UsageText());
+      WritePlainText(PlainStream::kOutput,
+                     UsageText(PlatformHelpOption(), UnsetTempLines()));
       return kNormalEnd;
     case Request::kVersion:
       WritePlainText(PlainStream::kOutput, VersionText());
@@ -81,10 +77,30 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     case Request::kCheck:
       return CheckPresentationList();
     case Request::kRefused:
-      WritePlainText(PlainStream::kError, RefusalText(command_line.refused));
+      WritePlainText(PlainStream::kError, RefusalText(command_line));
       return kRefusedCommandLine;
+    case Request::kLaunch:
+      break;
   }
-  return std::nullopt;
+  return kNormalEnd;
+}
+
+// What the options ask for, answered without a screen. Nothing for a start
+// without arguments: that is the launcher.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+  const CommandLine command_line =
+      ParseCommandLine(ProgramArguments(argc, argv), PlatformHelpOption());
+  if (command_line.request == Request::kLaunch) return std::nullopt;
+  PreparePlainStreams();
+  const int status = Answer(command_line);
+  // An answer that did not reach its reader is no answer: a script must not
+  // take a lost check for a good one.
+  if (const LostOutput lost = PlainTextLost(PlainStream::kOutput);
+      lost != LostOutput::kNone) {
+    WritePlainText(PlainStream::kError, LostOutputText(lost));
+    return kEndAfterFailure;
+  }
+  return status;
 }
 
 }  // namespace

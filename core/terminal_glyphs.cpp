@@ -123,6 +123,8 @@ TerminalGlyphs CodesetGlyphs(
       out.push_back(*ascii);
     } else if (const std::optional<char> base = BaseLetterOf(glyph)) {
       out.push_back(*base);
+    } else if (glyph == 0x00AB || glyph == 0x00BB) {
+      out.push_back('"');  // the quotation marks of the program's own lines
     } else {
       out.push_back(glyph == U' ' || glyph == 0x00A0 ? ' ' : '?');
     }

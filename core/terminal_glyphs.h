@@ -46,8 +46,9 @@ struct LineSet {
 // Where the codeset lacks a glyph: a line character through |line_set| (its
 // nearest single-line form for a double line), else its ASCII likeness
 // ('-', '|', '+'); with |reverse_blocks| a block as a reverse blank; a
-// letter with a mark as its base letter ('a' for 'ä'), the no-break space
-// as a blank; else '?'. Plain text gets no |line_set| and no reverse.
+// letter with a mark as its base letter ('a' for 'ä'), a guillemet as '"',
+// the no-break space as a blank; else '?'. Plain text gets no |line_set|
+// and no reverse.
 TerminalGlyphs CodesetGlyphs(
     const std::array<std::optional<unsigned char>, 256>& own,
     const LineSet& line_set, bool reverse_blocks);

@@ -48,7 +48,6 @@ void Utf16Decoder::TakeUnit(char16_t unit, std::string& out) {
 
 void Utf16Decoder::Finish(std::string& out) {
   if (high_surrogate_ != 0) AppendUtf8(out, kReplacement);
-  if (odd_byte_ >= 0) AppendUtf8(out, kReplacement);
   high_surrogate_ = 0;
   odd_byte_ = -1;
 }

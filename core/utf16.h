@@ -7,8 +7,9 @@
 #include <string_view>
 
 // Decodes UTF-16 bytes of one byte order, in pieces of any size. A surrogate
-// without its partner, and an odd byte left at the end, become U+FFFD, the
-// replacement character.
+// without its partner becomes U+FFFD, the replacement character. An odd
+// byte left at the end is no character and is dropped: a file cut there
+// (or saved with a stray byte) would otherwise end in one more entry.
 class Utf16Decoder {
  public:
   explicit Utf16Decoder(bool big_endian) : big_endian_(big_endian) {}

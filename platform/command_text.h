@@ -11,6 +11,13 @@ Text CommandText(const Text& line);
 
 // The batch line |line| (without its line end), in which the program put
 // |inserted|, as the platform's command processor must read it: as it is
-// on POSIX, whose processor knows the inserted texts; with them escaped for
-// cmd on Windows.
+// on POSIX, whose processor knows the inserted texts; on Windows with them
+// escaped for cmd, then in the code page cmd reads the batch file in.
 Text BatchLineForProcessor(const Text& line, const InsertedTexts& inserted);
+
+// Whether the batch file carries every character of |text| (as CommandText
+// gives it) to the command processor: on Windows whether the console's code
+// page, in which cmd reads the batch file, holds them all (one it lacks
+// reaches cmd as '?'); always on POSIX, whose shell gets the line's own
+// bytes.
+bool BatchFileCarries(const Text& text);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "core/console.h"
 #include "core/console_model.h"
@@ -65,6 +66,12 @@ Text& LineReportSubject() {
   return subject;
 }
 
+// The line of the living ReportNote; empty for none.
+Text& ReportNoteLine() {
+  static Text line;
+  return line;
+}
+
 // A failure while reporting must not report again: it only ends the run.
 void EnterReport() {
   static bool reporting = false;
@@ -84,6 +91,11 @@ void PromptForKeyOnConsole() {
   WriteTeletype(Console(), "\r\n");
 }
 
+ReportNote::ReportNote(Text line)
+    : previous_(std::exchange(ReportNoteLine(), std::move(line))) {}
+
+ReportNote::~ReportNote() { ReportNoteLine() = std::move(previous_); }
+
 void ReportFailuresAsLines(std::string_view subject) {
   LineReportSubject() = subject;
 }
@@ -102,6 +114,9 @@ void ReportRunTimeError(Failure failure, CallSite at) {
     // fits into the room the transcript already has.
     RenderConsole();
     WriteTeletype(Console(), FormatReport(failure, PositionOf(at)));
+    if (!ReportNoteLine().empty() && StandardOutputIsConsole()) {
+      WriteTeletype(Console(), ReportNoteLine() + "\r\n");
+    }
     RenderConsole();
     CloseAllFiles();
     PromptForKeyOnConsole();

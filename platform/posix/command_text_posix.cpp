@@ -8,3 +8,5 @@ Text CommandText(const Text& line) { return line; }
 Text BatchLineForProcessor(const Text& line, const InsertedTexts&) {
   return line;
 }
+
+bool BatchFileCarries(const Text&) { return true; }

@@ -47,13 +47,15 @@ class Descriptor {
   int fd_ = -1;
 };
 
-// Writes |bytes| whole to |fd|, as far as it takes them: what cannot be
-// written has no one left to read it.
-inline void WriteAll(int fd, std::string_view bytes) {
+// Writes |bytes| whole to |fd|, as far as it takes them; false, with errno
+// telling why, when it took not all of them.
+inline bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written == 0) errno = EIO;
+    if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
 }

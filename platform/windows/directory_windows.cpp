@@ -8,6 +8,7 @@
 
 #include "core/wide_text.h"
 #include "platform/directory_lookup.h"
+#include "platform/windows/code_page_windows.h"
 #include "platform/windows/wide_calls_windows.h"
 
 namespace {
@@ -69,9 +70,10 @@ DirectoryLookup LookUpWorkingDirectory() {
     return lookup;
   }
 
-  // A long form that code page 437 cannot hold counts as blank.
+  // A long form that cmd cannot be given as it is (outside code page 437
+  // or the console's) counts as blank.
   const Text long_form =
-      Cp437FromWide(WorkingPartOf(*current)).value_or(Text());
+      SpelledForCommand(WorkingPartOf(*current)).value_or(Text());
   const auto short_form = [&current, &lookup]() -> Text {
     const std::optional<std::wstring> short_path = ShortPathOf(*current);
     if (!short_path) {

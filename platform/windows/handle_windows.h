@@ -39,16 +39,20 @@ class OwnedHandle {
 };
 
 // Writes |bytes| whole to the file or pipe |handle|, as far as it takes
-// them: what cannot be written has no one left to read it.
-inline void WriteAll(HANDLE handle, std::string_view bytes) {
+// them; false, with GetLastError() telling why, when it took not all.
+inline bool WriteAll(HANDLE handle, std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD size =
         static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 16));
-    if (!WriteFile(handle, bytes.data(), size, &written, nullptr) ||
-        written == 0) {
-      return;
+    if (!WriteFile(handle, bytes.data(), size, &written, nullptr)) {
+      return false;
+    }
+    if (written == 0) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return false;
     }
     bytes.remove_prefix(written);
   }
+  return true;
 }

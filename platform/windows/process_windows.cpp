@@ -1,7 +1,7 @@
 // RunCommandLine on Windows: the command line goes through CreateProcess to
-// the interpreter that COMSPEC names, else to the system's cmd.exe, and the
-// program waits for it. The batch file already holds its line escaped for
-// cmd (command_text.h).
+// the interpreter that COMSPEC names by its full path, else to the system's
+// cmd.exe, and the program waits for it. The batch file already holds its
+// line escaped for cmd (command_text.h).
 #include <windows.h>
 
 #include <optional>
@@ -11,18 +11,16 @@
 #include "core/command_line.h"
 #include "core/failure.h"
 #include "core/wide_text.h"
-#include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "platform/windows/batch_cleanup_windows.h"
 #include "platform/windows/cmd_path_windows.h"
+#include "platform/windows/comspec_windows.h"
 #include "platform/windows/handle_windows.h"
 #include "platform/windows/output_file_windows.h"
 #include "platform/windows/wide_calls_windows.h"
 
 namespace {
-
-constexpr char kInterpreterVariable[] = "COMSPEC";
 
 Failure FailureOfStartError(DWORD error) {
   switch (error) {
@@ -35,15 +33,14 @@ Failure FailureOfStartError(DWORD error) {
   }
 }
 
-// The interpreter by its full path: COMSPEC, else the system directory's
-// cmd.exe. Without a path CreateProcess would take a cmd.exe from the
-// program's folder or the current one, the talk's folder, first.
-std::optional<std::wstring> Interpreter(CallSite at) {
-  if (!EnvironmentValueIsSpelled(kInterpreterVariable, at)) {
-    ReportRunTimeError(Failure::kPathNotFound, at);
+// The interpreter by its full path: COMSPEC when it is one, else the system
+// directory's cmd.exe. Read in wide characters: CreateProcess takes them,
+// so no code page stands between.
+std::optional<std::wstring> Interpreter() {
+  if (std::optional<std::wstring> named =
+          InterpreterOfComspec(WideEnvironmentValue(L"COMSPEC"))) {
+    return named;
   }
-  const Text named = GetEnvironmentValue(kInterpreterVariable, at);
-  if (!named.empty()) return WideFromCp437(named);
   std::optional<std::wstring> system =
       WideResult([](wchar_t* buffer, DWORD size) {
         return GetSystemDirectoryW(buffer, size);
@@ -76,7 +73,7 @@ bool OutputFilesWritable(const Text& temp) {
 CommandEnd RunCommandLine(const Text& command_line,
                           const InsertedTexts& inserted, CallSite at) {
   const std::string_view batch_path = BatchPathOf(command_line, at);
-  const std::optional<std::wstring> application = Interpreter(at);
+  const std::optional<std::wstring> application = Interpreter();
   if (!application) ReportRunTimeError(Failure::kIllegalFunctionCall, at);
   // Never another batch file than the one just written.
   const std::optional<std::wstring> path_for_cmd =

@@ -26,10 +26,13 @@ TEST(CommandLineTest, OptionsAnswerWithoutTheScreen) {
       {"-h", 0, "Aufruf: folienreihe [--check | --help | --version]"},
       {"--version", 0, "folienreihe (Folienreihenschaltwerk) "},
       {"--hlep", 2,
-       "folienreihe: unbekannte Option '--hlep'; Hilfe mit: folienreihe --help"},
+       "folienreihe: unbekannte Option »--hlep« (Hilfe: folienreihe --help)"},
       {"vortrag.pdf", 2,
-       "folienreihe: unbekanntes Argument 'vortrag.pdf'; Hilfe mit: "
-       "folienreihe --help"},
+       "folienreihe: unbekanntes Argument »vortrag.pdf« (Hilfe: folienreihe "
+       "--help)"},
+      {"-- --check", 2,
+       "folienreihe: unbekanntes Argument »--check« (Hilfe: folienreihe "
+       "--help)"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.arguments);
@@ -82,6 +85,37 @@ TEST(CommandLineTest, CheckOfAListWithATypo) {
                 0),
             0u)
       << text;
+}
+
+// A full disk, a closed standard output, a pipe whose reader has gone: one
+// line on standard error and exit status 1, never a check unread that a
+// script takes for a good one.
+TEST(CommandLineTest, OutputThatCannotBeWritten) {
+  const struct {
+    const char* command;
+    const char* line;
+  } kCases[] = {
+      {"\"$FOLIENREIHE\" --help >/dev/full",
+       "folienreihe: Ausgabe nicht geschrieben: Datenträger voll"},
+      {"\"$FOLIENREIHE\" --check >/dev/full",
+       "folienreihe: Ausgabe nicht geschrieben: Datenträger voll"},
+      {"\"$FOLIENREIHE\" --version >&-",
+       "folienreihe: Ausgabe nicht geschrieben: Ausgabe geschlossen"},
+      // bash gives it a pipe whose reading end has already closed.
+      {"bash -c 'exec 3> >(exit 0); wait $!; exec \"$FOLIENREIHE\" --check "
+       ">&3 3>&-'",
+       "folienreihe: Ausgabe nicht geschrieben: Ausgabe geschlossen"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.command);
+    TmuxSession session;
+    session.WriteListFile(std::vector<std::string>{"echo eins"});
+    ASSERT_TRUE(session.Start(c.command));
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+    EXPECT_EQ(session.ExitStatus(), 1);
+    EXPECT_EQ(session.Rows()[0], c.line) << session.Screen();
+    EXPECT_EQ(session.Rows()[1], "") << session.Screen();
+  }
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ const std::vector<std::string> kThreeEntries = {
 // What the C locale makes of a UTF-8 screen: letters without their marks,
 // a solid block for every half block, '?' for the sharp s.
 std::u32string InAscii(std::u32string row) {
-  const std::u32string from = U"äöüÄÖÜß▀▄";
-  const std::u32string to = U"aouAOU?██";
+  const std::u32string from = U"äöüÄÖÜß▀▄»«";
+  const std::u32string to = U"aouAOU?██\"\"";
   for (char32_t& c : row) {
     if (const std::size_t i = from.find(c); i != std::u32string::npos) {
       c = to[i];

@@ -21,8 +21,8 @@ namespace {
 
 // The lines of |file| as the rules state them; a line past the limit ends
 // the list with nothing.
-// The UTF-8 form of the UTF-16 bytes |bytes|: a surrogate out of its pair,
-// or an odd last byte, is U+FFFD.
+// The UTF-8 form of the UTF-16 bytes |bytes|: a surrogate out of its pair
+// is U+FFFD; an odd last byte is dropped.
 std::string Utf8OfUtf16(std::string_view bytes, bool big_endian) {
   std::vector<char32_t> units;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -44,7 +44,6 @@ std::string Utf8OfUtf16(std::string_view bytes, bool big_endian) {
       code_points.push_back(u);
     }
   }
-  if (bytes.size() % 2 != 0) code_points.push_back(0xFFFD);
   std::string utf8;
   for (const char32_t c : code_points) {
     if (c < 0x80) {

@@ -2,20 +2,13 @@
 // speaker copies from the one what the other holds.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/unit/source_text.h"
 
-std::string SourceText(const std::string& relative) {
-  std::ifstream file(std::string(FOLIENREIHE_SOURCE_DIR) + "/" + relative,
-                     std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+namespace {
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

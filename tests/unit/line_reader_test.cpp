@@ -76,10 +76,13 @@ TEST(LineReader, Utf16ListsBecomeUtf8Lines) {
        kLittle + Utf16Le(u"a") + "\x00\xD8"s + Utf16Le(u"b\r\n") +
            "\x00\xDC"s,
        {"a\xEF\xBF\xBD" "b", "\xEF\xBF\xBD"}},
-      {"an odd byte at the end is the replacement character",
-       kLittle + Utf16Le(u"A") + "B", {"A\xEF\xBF\xBD"}},
-      {"a lone surrogate and an odd byte at the end are two",
-       kLittle + "\x00\xD8" "B"s, {"\xEF\xBF\xBD\xEF\xBF\xBD"}},
+      {"an odd byte at the end is dropped", kLittle + Utf16Le(u"A") + "B",
+       {"A"}},
+      // Not an entry "?" of its own behind the last line end.
+      {"an odd byte behind the last line end makes no entry",
+       kLittle + Utf16Le(u"A\r\nB\r\n") + "\n", {"A", "B"}},
+      {"a lone surrogate at the end is one replacement character",
+       kLittle + "\x00\xD8" "B"s, {"\xEF\xBF\xBD"}},
       {"LF only is one entry, as in any list", kLittle + Utf16Le(u"A\nB\n"),
        {"A\nB\n"}},
       {"Ctrl-Z ends the file", kLittle + Utf16Le(u"A\r\n\x1A" u"B\r\n"),

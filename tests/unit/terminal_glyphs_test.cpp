@@ -81,6 +81,9 @@ TEST(TerminalGlyphsTest, WithoutTheLineSetAndInPlainText) {
   EXPECT_EQ(none.bytes[0xDA], "+");
   EXPECT_EQ(none.bytes[0xB0], "#");
   EXPECT_EQ(none.bytes[0xDB], "?");
+  // The German quotation marks of the program's own lines.
+  EXPECT_EQ(none.bytes[0xAE], "\"");
+  EXPECT_EQ(none.bytes[0xAF], "\"");
   EXPECT_TRUE(none.in_line_set.none());
   EXPECT_TRUE(none.reverse.none());
   EXPECT_TRUE(none.enter_line_set.empty());

@@ -28,7 +28,7 @@ std::string ShellWord(const std::string& text) {
 
 }  // namespace
 
-void PrepareForWine(TmuxSession& session) {
+void PrepareForWine(TmuxSession& session, WineLocale locale) {
   const char* prefix = std::getenv("WINEPREFIX");
   if (prefix == nullptr || *prefix == '\0') {
     ADD_FAILURE() << "WINEPREFIX names no prefix made for this test run";
@@ -36,8 +36,16 @@ void PrepareForWine(TmuxSession& session) {
   }
   session.SetEnvironment("WINEPREFIX", prefix);
   session.SetEnvironment("WINEDEBUG", "-all");
-  session.SetEnvironment("LANG", "C.UTF-8");
-  session.SetEnvironment("LC_ALL", "C.UTF-8");
+  const std::string name =
+      locale == WineLocale::kGerman ? "de_DE.UTF-8" : "C.UTF-8";
+  session.SetEnvironment("LANG", name);
+  session.SetEnvironment("LC_ALL", name);
+  const char* locales = std::getenv("FOLIENREIHE_LOCALES");
+  if (locale == WineLocale::kGerman && locales != nullptr && *locales != '\0') {
+    // The system's own locales stay behind it.
+    session.SetEnvironment("LOCPATH",
+                           std::string(locales) + ":/usr/lib/locale");
+  }
 }
 
 namespace {
@@ -111,7 +119,7 @@ RegistryVariable::~RegistryVariable() {
 }
 
 bool StartUnderWine(TmuxSession& session, const WineStart& start) {
-  PrepareForWine(session);
+  PrepareForWine(session, start.locale);
   // Wine builds the environment of a program started from outside from the
   // prefix's registry and drops the TEMP it is given; the tests of a run
   // follow each other, so each sets it there before its start.
@@ -128,8 +136,8 @@ bool StartUnderWine(TmuxSession& session, const WineStart& start) {
   // Wine leaves the terminal's signal keys on and turns SIGINT into Ctrl+C
   // for the console: in a process group of its own, as an interactive shell
   // would run it, Ctrl+C does not end the session's shells as well.
-  return session.Start(command + "set -m; wine " + start.program + " " +
-                       start.arguments);
+  return session.Start(command + "set -m; " + start.launcher + " " +
+                       start.program + " " + start.arguments);
 }
 
 bool StartUnderWine(TmuxSession& session,

@@ -15,10 +15,17 @@
 // the names.
 std::string WindowsPath(const std::filesystem::path& path);
 
-// Prepares the environment Wine needs (prefix, no debug output, a UTF-8
-// locale so that glyphs are not shown as '?'). The locale is pinned with
-// LC_ALL: Wine's OEM code page follows it (437 here, 850 for de_DE).
-void PrepareForWine(TmuxSession& session);
+// The locale a test gives Wine, pinned with LC_ALL: Wine's OEM code page
+// follows it, 437 for C.UTF-8 (an American Windows), 850 for de_DE (a
+// German one). Both UTF-8, so that the pane shows every glyph.
+enum class WineLocale { kAmerican, kGerman };
+
+// Prepares the environment Wine needs (prefix, no debug output, the locale
+// |locale|). The German locale comes from the folder FOLIENREIHE_LOCALES
+// names (the pass makes it there, see scripts/passes/40-windows), else from
+// the system's locales.
+void PrepareForWine(TmuxSession& session,
+                    WineLocale locale = WineLocale::kAmerican);
 
 // How a test starts folienreihe.exe.
 struct WineStart {
@@ -28,13 +35,16 @@ struct WineStart {
   std::string subdirectory;
   // sh commands run there first.
   std::string before;
-  // The sh word that names the program.
+  // The sh words that run the program under Wine, and the word that names
+  // the program.
+  std::string launcher = "wine";
   std::string program = "\"$FOLIENREIHE\"";
   // Arguments and sh redirections behind it.
   std::string arguments;
   // Another program of the prefix runs: its wineserver stays, so the start
   // does not wait for it to end.
   bool beside_a_running_program = false;
+  WineLocale locale = WineLocale::kAmerican;
 };
 
 bool StartUnderWine(TmuxSession& session, const WineStart& start);

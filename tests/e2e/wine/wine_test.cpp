@@ -122,14 +122,21 @@ TEST_F(WineTest, StartScreenPagingWithWrapConfirmationAndEnd) {
   }
 }
 
-TEST_F(WineTest, MissingListFileIsReportedWithPromptAndStatusOne) {
+// Wine's console holds the program alone, as a window of its own from a
+// shortcut does: the report names the folder it looked in.
+TEST_F(WineTest, MissingListFileIsReportedWithItsFolderPromptAndStatusOne) {
   ASSERT_TRUE(StartUnderWine(session_));
   const char kPrompt[] = "Beliebige Taste zum Fortsetzen drücken";
   ASSERT_TRUE(session_.WaitForText(kPrompt)) << session_.Screen();
   const std::regex report(
       "Datei nicht gefunden in Modul FO_LOTS  an Adresse "
-      "[0-9A-F]{4}:[0-9A-F]{4}");
+      "[0-9A-F]{4}:[0-9A-F]{4}\ninhalt.txt wurde gesucht im Ordner ");
   EXPECT_TRUE(std::regex_search(session_.Screen(), report))
+      << session_.Screen();
+  EXPECT_NE(session_.Screen().find("Ordner " +
+                                   WindowsPath(session_.WorkDirectory()) +
+                                   "\n\n" + kPrompt),
+            std::string::npos)
       << session_.Screen();
   EXPECT_FALSE(session_.ExitStatus().has_value()) << "ended without a key";
   Press(session_, "x");
@@ -186,8 +193,11 @@ TEST_F(WineTest, TwoLaunchersInOneTemp) {
     const TmuxSession& session;
     ~LetGo() { session.WriteFile("weiter", ""); }
   } let_go{session_};
-  const std::string waits =
-      "\"" + WindowsPath(WINE_HELPER) + "\" wait \"%PWD%\\weiter\"";
+  // Beside the list, so that the entry fits the status line wherever the
+  // tests were built.
+  std::filesystem::copy_file(WINE_HELPER,
+                             session_.WorkDirectory() / "helfer.exe");
+  const std::string waits = "\"%PWD%\\helfer.exe\" wait \"%PWD%\\weiter\"";
   ASSERT_NO_FATAL_FAILURE(StartWith(waits + "\r\necho danach\r\n"));
   ExpectStatusSoon(waits);
   TmuxSession second;

@@ -204,14 +204,13 @@ TEST_F(WineUserTest, CheckNamesATempNoOtherFolderMayStandInFor) {
   const struct {
     const char* temp;
     bool exists;
-    const char* says;  // code page 437, as written to a file
+    const char* says;  // UTF-8, as written to a file
   } kCases[] = {
       {"%OS%", true,
-       "%OS% hat Prozentzeichen, die cmd ersetzen w\x81rde, auch im kurzen "
+       "%OS% hat Prozentzeichen, die cmd ersetzen würde, auch im kurzen "
        "Namen\r\n"},
       {"Łukasz-fehlt", false,
-       "?ukasz-fehlt hat Zeichen au\xE1"
-       "erhalb von Codepage 437 und keinen "
+       "?ukasz-fehlt hat Zeichen außerhalb von Codepage 437 und keinen "
        "kurzen Namen\r\n"},
   };
   for (const auto& c : kCases) {
@@ -250,16 +249,16 @@ TEST_F(WineUserTest, CheckNamesTheFilesOfAStartInTemp) {
   ASSERT_TRUE(Start(start));
   ASSERT_TRUE(session_.WaitForExit());
   EXPECT_EQ(session_.ExitStatus(), 1);
-  // Code page 437, as written to a file.
+  // UTF-8, as written to a file.
   const std::string in_temp = "TEMP: " + WindowsPath(temp) + "\\";
   const std::string output = Read("ausgabe.txt").value_or("");
   for (const std::string& said : {
-           in_temp + "~zeig_pr.lck ist ein Ordner; l\x94schen oder eigenes "
+           in_temp + "~zeig_pr.lck ist ein Ordner; l\xc3\xb6schen oder eigenes "
                      "TEMP setzen\r\n",
-           in_temp + "~zeig_pr.bat ist schreibgesch\x81tzt; l\x94schen oder "
+           in_temp + "~zeig_pr.bat ist schreibgesch\xc3\xbctzt; l\xc3\xb6schen oder "
                      "eigenes TEMP setzen\r\n",
            in_temp + "~OUT.TXT ist von einem anderen Programm ohne "
-                     "Schreibfreigabe ge\x94" "ffnet; das Programm beenden "
+                     "Schreibfreigabe ge\xc3\xb6" "ffnet; das Programm beenden "
                      "oder eigenes TEMP setzen\r\n",
            std::string("Nicht in Ordnung.\r\n")}) {
     EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;
@@ -267,26 +266,52 @@ TEST_F(WineUserTest, CheckNamesTheFilesOfAStartInTemp) {
   fs::permissions(batch, fs::perms::owner_all);
 }
 
-// CreateProcess without a path takes a cmd.exe from the program's folder or
-// the current one first: with COMSPEC unset the program names the system's.
-// Changes the prefix's registry: needs the prefix to itself.
-TEST_F(WineUserTest, WithoutComspecThePlantedCmdExeDoesNotRun) {
-  const RegistryVariable no_comspec(kSystemEnvironment, "ComSpec",
-                                    std::nullopt);
-  // folienreihe.exe in the talk's folder, as the guide tells, and a cmd.exe
-  // beside it.
-  fs::copy_file(FOLIENREIHE_BINARY,
-                session_.WorkDirectory() / "folienreihe.exe");
-  fs::copy_file(WINE_HELPER, session_.WorkDirectory() / "cmd.exe");
-  session_.WriteListFile(kTypeFile + "\r\n");
-  WineStart start = WithTemp(session_.TempDirectory());
-  start.program = "folienreihe.exe";
-  ASSERT_TRUE(Start(start));
-  ASSERT_TRUE(StatusSoon(kTypeFile)) << session_.Screen();
-  StartSelectedAndWait(kTypeFile);
-  EXPECT_EQ(Read(session_.TempDirectory() / "~OUT.TXT"), "drin\r\n");
-  EXPECT_FALSE(fs::exists(session_.WorkDirectory() / "canary.txt"))
-      << Read(session_.WorkDirectory() / "canary.txt").value_or("");
+// CreateProcess without a full path takes a cmd.exe from the program's
+// folder or the current one first: with COMSPEC unset, or naming cmd.exe
+// by no full path, the program runs the system's; quotes around a full path
+// are no part of it. Changes the prefix's registry: needs the prefix to
+// itself.
+TEST_F(WineUserTest, PlantedCmdExeNeverRuns) {
+  const RegistryVariable no_system_comspec(kSystemEnvironment, "ComSpec",
+                                           std::nullopt);
+  const struct {
+    const char* name;
+    std::optional<std::string> comspec;
+  } kCases[] = {
+      {"unset", std::nullopt},
+      {"a bare name", "cmd.exe"},
+      {"relative", ".\\cmd.exe"},
+      {"quoted", "\"C:\\windows\\system32\\cmd.exe\""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const RegistryVariable comspec("HKCU\\Environment", "COMSPEC", c.comspec);
+    TmuxSession session;
+    session.WriteFile("datei.txt", "drin\r\n");
+    // folienreihe.exe in the talk's folder, as the guide tells, and a
+    // cmd.exe beside it.
+    fs::copy_file(FOLIENREIHE_BINARY,
+                  session.WorkDirectory() / "folienreihe.exe");
+    fs::copy_file(WINE_HELPER, session.WorkDirectory() / "cmd.exe");
+    session.WriteListFile(kTypeFile + "\r\n");
+    WineStart start;
+    start.temp = WindowsPath(session.TempDirectory());
+    start.program = "folienreihe.exe";
+    ASSERT_TRUE(StartUnderWine(session, start));
+    ASSERT_TRUE(::StatusSoon(session, kTypeFile)) << session.Screen();
+    Press(session, ".");
+    session.WaitUntil([&] {
+      return session.ReadFile(session.TempDirectory() / "~OUT.TXT") ==
+             "drin\r\n";
+    });
+    EXPECT_EQ(session.ReadFile(session.TempDirectory() / "~OUT.TXT"),
+              "drin\r\n")
+        << session.Screen();
+    EXPECT_FALSE(fs::exists(session.WorkDirectory() / "canary.txt"))
+        << session.ReadFile(session.WorkDirectory() / "canary.txt")
+               .value_or("");
+    EXPECT_FALSE(session.ExitStatus().has_value()) << session.Screen();
+  }
 }
 
 // What reaches the interpreter that COMSPEC names: delayed expansion off,
