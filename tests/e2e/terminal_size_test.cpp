@@ -36,8 +36,9 @@ TEST(TerminalSizeTest, EightyByTwentyFourShowsTheWholeLauncher) {
 }
 
 // A failure on the way back from a command that wrote down to the bottom of
-// the terminal: the report and its prompt stand on rows 22 and 24, and the
-// line end after the key scrolls the terminal's rows.
+// the terminal: the report and its prompt stand on rows 22 and 24 below the
+// launcher's screen, painted anew and moved up by the report's line ends,
+// and the line end after the key scrolls the terminal's rows.
 TEST(TerminalSizeTest, EightyByTwentyFourShowsAFailureAndItsPrompt) {
   TmuxSession session;
   session.SetSize(80, 24);
@@ -54,7 +55,9 @@ TEST(TerminalSizeTest, EightyByTwentyFourShowsAFailureAndItsPrompt) {
       "Datei nicht gefunden in Modul FO_LOTS  an Adresse "
       "[0-9A-F]{4}:[0-9A-F]{4}");
   std::vector<std::string> rows = session.Rows();
-  EXPECT_EQ(rows[19], "30") << session.Screen();
+  EXPECT_EQ(session.Screen().find("30"), std::string::npos) << session.Screen();
+  EXPECT_NE(rows[0].find("Aktuelle Präsentation:"), std::string::npos)
+      << session.Screen();
   EXPECT_EQ(rows[20], "");
   EXPECT_TRUE(std::regex_match(rows[21], report)) << session.Screen();
   EXPECT_EQ(rows[22], "");
@@ -65,7 +68,7 @@ TEST(TerminalSizeTest, EightyByTwentyFourShowsAFailureAndItsPrompt) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);
   rows = session.Rows();
-  EXPECT_EQ(rows[18], "30") << session.Screen();
+  EXPECT_EQ(rows[19], "") << session.Screen();
   EXPECT_TRUE(std::regex_match(rows[20], report)) << session.Screen();
   EXPECT_EQ(rows[22], prompt);
   EXPECT_EQ(rows[23], "");
