@@ -14,6 +14,7 @@
 #include "core/cp437.h"
 #include "core/encoding.h"
 #include "core/failure.h"
+#include "platform/console_window.h"
 #include "platform/directory.h"
 #include "platform/plain_text.h"
 #include "platform/terminal.h"
@@ -34,7 +35,8 @@ struct ConsoleGuard {
 
 [[noreturn]] void Run() {
   ProgramState state;
-  LoadDigitGlyphs();
+  LoadDigitGlyphs(ConsoleShowsHalfBlocks() ? DigitCells::kHalfBlocks
+                                           : DigitCells::kWholeBlocks);
   WorkingDirectory directory = QueryWorkingDirectory();
   state.DriveNumber = directory.DriveNumber;
   state.WorkingPath = std::move(directory.WorkingPath);
