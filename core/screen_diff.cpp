@@ -242,13 +242,7 @@ void EraseTerminal(ShownScreen& shown, int attribute, const Area& area,
                    std::string& out) {
   SetAttribute(shown, attribute, out);
   out += "\x1b[H\x1b[2J";
-  shown.cells.fill(Cell{' ', static_cast<std::uint8_t>(attribute)});
-  if (shown.erase_fills_background) {
-    shown.stale.reset();
-  } else {
-    shown.stale.set();
-  }
-  shown.known = true;
+  NoteErased(shown, attribute);
   // Home, which is the screen's first cell only at the terminal's corner.
   const bool home_on_screen = shown.top == 0 && shown.left == 0;
   shown.cursor_row = home_on_screen ? 1 : 0;

@@ -55,6 +55,16 @@ void ScrollShown(ShownScreen& shown, int count, int attribute,
   }
 }
 
+void NoteErased(ShownScreen& shown, int attribute) {
+  shown.cells.fill(Cell{' ', static_cast<std::uint8_t>(attribute)});
+  if (shown.erase_fills_background) {
+    shown.stale.reset();
+  } else {
+    shown.stale.set();
+  }
+  shown.known = true;
+}
+
 void ForgetShown(ShownScreen& shown) {
   shown.known = false;
   shown.cursor_row = 0;

@@ -101,6 +101,11 @@ void NoteWritten(const ConsoleModel& model, const CellRun& run,
 void ScrollShown(ShownScreen& shown, int count, int attribute,
                  bool new_rows_stale);
 
+// The terminal or console window was erased whole to blanks of
+// |attribute|: |shown| shows them now, stale where erasing keeps the
+// terminal's own background.
+void NoteErased(ShownScreen& shown, int attribute);
+
 // Forgets everything about the terminal: the next render paints every cell
 // and sends colours and cursor moves anew (after a resize, a stop, or the
 // size notice).
