@@ -223,11 +223,14 @@ Text CodePointKey(char32_t code_point, char32_t shifted, int modifiers) {
   }
   const bool letter = (code_point >= 'a' && code_point <= 'z') ||
                       (code_point >= 'A' && code_point <= 'Z');
-  if (modifiers & kShiftHeld) {
+  const bool printable = code_point >= ' ' && code_point != 0x7F;
+  if ((modifiers & kShiftHeld) && printable) {
     if (shifted != 0) {
       code_point = shifted;
-    } else if (letter && code_point >= 'a') {
-      code_point -= 32;
+    } else if (letter) {
+      code_point &= ~0x20u;  // the capital
+    } else {
+      return {};  // Shift with '.' is another key, which the layout names
     }
   }
   if (modifiers & kAltHeld) {

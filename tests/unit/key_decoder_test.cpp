@@ -139,6 +139,10 @@ TEST(KeyDecoderTest, KittyProtocolAndModifyOtherKeys) {
       {"\x1b[9;2u", {Scan(0x0F)}},  // Shift+Tab
       {"\x1b[99;5u", {"\x03"}},      // Ctrl+C
       {"\x1b[97;2u\x1b[46:62;2u", {"A", ">"}},
+      // Shift with the full stop is the layout's other key, unnamed here.
+      {"\x1b[46;2u\x1b[46;130u", {}},
+      // As kitty sends them with Num Lock on: the keypad's full stop, Ctrl+C.
+      {"\x1b[57409;129u\x1b[99;133u", {".", "\x03"}},
       {"\x1b[113;3u", {Scan(0x10)}},  // Alt+q
       {"\x1b[228u", {Cp437("ä")}},
       // The keypad's own code points: Page Down, Page Up, the full stop.

@@ -277,9 +277,9 @@ TEST_F(WineUserTest, TheCommandLineThatReachesTheInterpreter) {
   EXPECT_FALSE(fs::exists(temp / "~zeig_pr.bat")) << "batch file left";
 }
 
-// What cmd's redirection could not write is found first: "Zugriff
-// verweigert." where the command's output would be, the command not run,
-// and the launcher goes on.
+// What cmd's redirection could not write is found first: the command does
+// not run, and the launcher goes on. (cmd says "Zugriff verweigert." on the
+// console; the whole screen painted anew after the command covers it.)
 TEST_F(WineUserTest, OutputFilesThatCannotBeWritten) {
   const std::string kEntry = "copy %PWD%\\datei.txt %PWD%\\lief.txt";
   const struct {
@@ -318,13 +318,12 @@ TEST_F(WineUserTest, OutputFilesThatCannotBeWritten) {
       ASSERT_TRUE(holder->held()) << "the file is not held";
     }
     Press(session, ".");
-    // From the cursor behind the status line on, as a command's output.
-    const auto said = [&session] {
-      std::string joined;
-      for (const std::string& row : session.Rows()) joined += row;
-      return joined.find("Zugriff verweigert.") != std::string::npos;
-    };
-    EXPECT_TRUE(session.WaitUntil(said)) << session.Screen();
+    // The start has been: its lock is there, its batch file gone again.
+    const fs::path temp = session.TempDirectory();
+    EXPECT_TRUE(session.WaitUntil([&] {
+      return fs::exists(temp / "~zeig_pr.lck") &&
+             !fs::exists(temp / "~zeig_pr.bat");
+    }));
     session.WaitUntil([&] { return StatusText(session.Rows()) == kEntry; });
     EXPECT_EQ(StatusText(session.Rows()), kEntry) << session.Screen();
     EXPECT_FALSE(fs::exists(session.WorkDirectory() / "lief.txt"))
