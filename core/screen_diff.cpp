@@ -189,6 +189,14 @@ void MoveCursor(const ConsoleModel& model, ShownScreen& shown, int row,
   shown.cursor_column = column;
 }
 
+// The terminal's cursor went home: the screen's first cell only where the
+// screen stands at the terminal's corner, else a cell outside the screen.
+void NoteCursorHome(ShownScreen& shown) {
+  const bool on_screen = shown.top == 0 && shown.left == 0;
+  shown.cursor_row = on_screen ? 1 : 0;
+  shown.cursor_column = on_screen ? 1 : 0;
+}
+
 // A rectangle of the terminal: the rows above it and the columns left of
 // it, and its size.
 struct Area {
@@ -243,10 +251,7 @@ void EraseTerminal(ShownScreen& shown, int attribute, const Area& area,
   SetAttribute(shown, attribute, out);
   out += "\x1b[H\x1b[2J";
   NoteErased(shown, attribute);
-  // Home, which is the screen's first cell only at the terminal's corner.
-  const bool home_on_screen = shown.top == 0 && shown.left == 0;
-  shown.cursor_row = home_on_screen ? 1 : 0;
-  shown.cursor_column = home_on_screen ? 1 : 0;
+  NoteCursorHome(shown);
   BlankAround(shown, attribute, area, 1, shown.terminal_rows, out);
 }
 
@@ -282,9 +287,7 @@ void ScrollTerminal(const ConsoleModel& model, ShownScreen& shown, int scrolls,
   out += ScreenMove(shown, kLastScrollingRow, 1);
   out.append(static_cast<std::size_t>(count), '\n');
   out += "\x1b[r";  // also homes the cursor
-  const bool home_on_screen = shown.top == 0 && shown.left == 0;
-  shown.cursor_row = home_on_screen ? 1 : 0;
-  shown.cursor_column = home_on_screen ? 1 : 0;
+  NoteCursorHome(shown);
   // The model touched the new rows: where the terminal filled them in its
   // own background, they are written, and so is the margin beside them.
   ScrollShown(shown, count, attribute, !shown.erase_fills_background);

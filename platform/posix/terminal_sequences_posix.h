@@ -39,7 +39,9 @@ inline constexpr std::string_view kWholeScreenKeepingCursor =
     "\x1b"
     "7\x1b[?69h\x1b[s\x1b[?69l\x1b[?6l\x1b[r\x1b"
     "8";
-inline constexpr std::string_view kBottomLeft = "\x1b[25H";
+// The first column of the terminal's last row, below the screen also where
+// it stands in the middle of a larger terminal (the row is cut to the last).
+inline constexpr std::string_view kBottomLeft = "\x1b[999H";
 // Normal colours, and a visible cursor.
 inline constexpr std::string_view kNormalColours = "\x1b[0m";
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";
