@@ -118,6 +118,8 @@ std::string ScreenMove(const ShownScreen& shown, int row, int column) {
 // colours. Empty when not possible.
 std::string Rewrite(const ConsoleModel& model, const ShownScreen& shown,
                     int column) {
+  // Left of the screen there is nothing of the model to write.
+  if (shown.cursor_column < 1) return {};
   std::string glyphs;
   for (int c = shown.cursor_column; c < column; ++c) {
     const int i = CellIndex(shown.cursor_row, c);
@@ -317,17 +319,13 @@ void WriteCells(const ConsoleModel& model, ShownScreen& shown,
 // Leaves the terminal's cursor at the model's write position (column 81
 // shows as column 80). A write position in column 1 is the start of the
 // terminal's line: what others write there next (a shell's prompt) begins
-// at the terminal's left edge.
+// at the terminal's left edge, which lies left of the screen where the
+// screen stands centred (a column of the screen below 1).
 void PlaceCursor(const ConsoleModel& model, ShownScreen& shown,
                  std::string& out) {
-  const int row = std::min(model.row, shown.rows);
-  if (model.column == 1 && shown.left > 0) {
-    out += AbsoluteMove(row + shown.top, 1);
-    shown.cursor_row = 0;
-    shown.cursor_column = 0;
-    return;
-  }
-  MoveCursor(model, shown, row, std::min(model.column, kScreenColumns), out);
+  const int column =
+      model.column == 1 ? 1 - shown.left : std::min(model.column, kScreenColumns);
+  MoveCursor(model, shown, std::min(model.row, shown.rows), column, out);
 }
 
 }  // namespace

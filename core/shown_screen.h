@@ -18,7 +18,9 @@ struct ShownScreen {
   // have drawn there): written again as soon as the program touches them.
   std::bitset<kScreenCells> stale;
   bool known = false;  // false: nothing is known, the next render paints all
-  int cursor_row = 0;  // terminal cursor, 0 when unknown
+  // The terminal's cursor as a place of the screen, both 0 when unknown; a
+  // column below 1 lies left of a centred screen.
+  int cursor_row = 0;
   int cursor_column = 0;
   // Last SGR state sent, -1 when unknown: a cell attribute, and
   // kReverseVideo for reverse video.
