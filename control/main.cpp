@@ -13,6 +13,7 @@
 #include "core/encoding.h"
 #include "core/failure.h"
 #include "platform/arguments.h"
+#include "platform/console_window.h"
 #include "platform/directory.h"
 #include "platform/plain_text.h"
 #include "platform/terminal.h"
@@ -33,7 +34,8 @@ struct ConsoleGuard {
 
 [[noreturn]] void Run() {
   ProgramState state;
-  LoadDigitGlyphs();
+  LoadDigitGlyphs(ConsoleShowsHalfBlocks() ? DigitCells::kHalfBlocks
+                                           : DigitCells::kWholeBlocks);
   WorkingDirectory directory = QueryWorkingDirectory();
   state.DriveNumber = directory.DriveNumber;
   state.WorkingPath = std::move(directory.WorkingPath);

@@ -49,14 +49,16 @@ ReportMatch FindCursorReport(std::string_view bytes, std::size_t& begin,
 
 }  // namespace
 
-void AwaitCursorReport(CursorReportFilter& filter) {
+void AwaitCursorReport(CursorReportFilter& filter, ReportTime now) {
   filter.report.reset();
   ++filter.awaited;
+  filter.hold_until = now + kCursorReportWait;
 }
 
 std::string_view FilterCursorReports(CursorReportFilter& filter,
-                                     std::string_view bytes, bool may_hold) {
+                                     std::string_view bytes, ReportTime now) {
   if (filter.awaited == 0 && filter.held.empty()) return bytes;
+  const bool may_hold = now < filter.hold_until;
   std::string input = std::move(filter.held);
   filter.held.clear();
   input.append(bytes);
@@ -83,7 +85,13 @@ std::string_view FilterCursorReports(CursorReportFilter& filter,
   return filter.passed;
 }
 
-std::string TakeHeldBytes(CursorReportFilter& filter) {
+std::optional<ReportTime> HeldBytesDeadline(const CursorReportFilter& filter) {
+  if (filter.held.empty()) return std::nullopt;
+  return filter.hold_until;
+}
+
+std::string PassReportTime(CursorReportFilter& filter, ReportTime now) {
+  if (filter.held.empty() || now < filter.hold_until) return {};
   std::string held = std::move(filter.held);
   filter.held.clear();
   return held;

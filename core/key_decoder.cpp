@@ -21,13 +21,16 @@ constexpr unsigned char kEightBitCsi = 0x9B;
 // keeps a stuck sequence from holding input forever.
 constexpr std::size_t kMaxSequenceLength = 64;
 
-// Meta, the one modifier bit of the xterm family (its parameter minus one)
-// that the PC keyboard lacks.
-constexpr int kMeta = 8;
+// The modifier bits of a sequence (its modifier parameter minus one) that
+// the PC keyboard has: Shift, Alt and Ctrl. Meta of the xterm family, and
+// Super, Hyper and Meta of the kitty protocol, make no PC key; its Caps Lock
+// and Num Lock bits only say which locks are on.
+constexpr int kPcModifiers = kShiftHeld | kAltHeld | kControlHeld;
+constexpr int kLockModifiers = 64 | 128;
 
-// A key of a sequence: no PC key with Meta.
+// A key of a sequence: no PC key with a modifier the PC lacks.
 Text KeyOf(const PcKey& key, int modifiers) {
-  if (modifiers & kMeta) return {};
+  if (modifiers & ~kPcModifiers) return {};
   return KeyWithModifiers(key, modifiers);
 }
 
@@ -66,28 +69,54 @@ Step DecodeCharacter(std::string_view bytes) {
   return Take(character.length, SingleByteKey(*byte));
 }
 
-// Splits "1;5" into numbers; an empty field is 0. Private markers such as
-// '?' or '>' make the parameters unusable: nullopt.
-std::optional<std::vector<int>> ParseParameters(std::string_view text) {
-  std::vector<int> numbers(1, 0);
+// The numbers of a parameter string such as "6;5" or "27;1:3": fields
+// split at ';', each with its subfields split at ':' (the kitty protocol's
+// event type and alternate keys); an empty one is 0. Private markers such
+// as '?' or '>' make the parameters unusable: nullopt.
+using Fields = std::vector<std::vector<int>>;
+
+std::optional<Fields> ParseParameters(std::string_view text) {
+  Fields fields(1, std::vector<int>(1, 0));
   for (const char c : text) {
     if (c == ';') {
-      numbers.push_back(0);
+      fields.emplace_back(1, 0);
+    } else if (c == ':') {
+      fields.back().push_back(0);
     } else if (c >= '0' && c <= '9') {
-      if (numbers.back() > 9999) return std::nullopt;
-      numbers.back() = numbers.back() * 10 + (c - '0');
+      int& number = fields.back().back();
+      if (number > 99999) return std::nullopt;
+      number = number * 10 + (c - '0');
     } else {
       return std::nullopt;
     }
   }
-  return numbers;
+  return fields;
 }
 
-// The modifier bits of an xterm modifier parameter; 0 and 1 mean none.
-std::optional<int> ModifierBits(int parameter) {
-  if (parameter <= 1) return 0;
-  if (parameter > 16) return std::nullopt;
-  return parameter - 1;
+// Subfield |sub| of field |field|, or |fallback| where the sequence has
+// none or leaves it empty.
+int FieldAt(const Fields& fields, std::size_t field, std::size_t sub,
+            int fallback) {
+  if (field >= fields.size() || sub >= fields[field].size()) return fallback;
+  const int number = fields[field][sub];
+  return number == 0 ? fallback : number;
+}
+
+// The modifiers of a sequence and whether it reports a key being let go.
+struct Modifiers {
+  int bits = 0;
+  bool release = false;
+};
+
+// Field |field| as the modifier parameter (1 and 0 mean none) with the
+// event type after a ':' (1 press, 2 repeat, 3 release). Nothing where the
+// parameter names more modifiers than any terminal has.
+std::optional<Modifiers> ModifiersAt(const Fields& fields, std::size_t field) {
+  constexpr int kRelease = 3;
+  const int parameter = FieldAt(fields, field, 0, 1);
+  if (parameter > 256) return std::nullopt;
+  return Modifiers{(parameter - 1) & ~kLockModifiers,
+                   FieldAt(fields, field, 1, 1) == kRelease};
 }
 
 // A key of a sequence, with the modifiers the sequence itself implies.
@@ -155,28 +184,114 @@ std::optional<SequenceKey> LetterKey(char final_byte) {
   return std::nullopt;
 }
 
+// The kitty protocol names the keypad's keys by code points of its own; the
+// keypad gives the PC's characters and navigation keys.
+constexpr char32_t kKeypadFirst = 57399;  // KP_0
+constexpr char32_t kKeypadLeft = 57417;
+constexpr char32_t kKeypadLast = 57427;  // KP_BEGIN
+// Code points the protocol keeps for keys without a character (F13 and
+// up, the keypad, media keys, modifier keys pressed alone).
+constexpr char32_t kPrivateUseFirst = 0xE000;
+constexpr char32_t kPrivateUseLast = 0xF8FF;
+
+Text KeypadKey(char32_t code_point, int modifiers) {
+  static constexpr std::string_view kCharacters = "0123456789./*-+\r=,";
+  static constexpr PcKey kNavigation[] = {kLeft,   kRight,    kUp,   kDown,
+                                          kPageUp, kPageDown, kHome, kEnd,
+                                          kInsert, kDelete,   kBegin};
+  if (code_point >= kKeypadLeft) {
+    return KeyOf(kNavigation[code_point - kKeypadLeft], modifiers);
+  }
+  if (modifiers != 0) return {};
+  return Text(1, kCharacters[code_point - kKeypadFirst]);
+}
+
+// A key named by its code point (the kitty protocol's CSI u form, xterm's
+// modifyOtherKeys), with |shifted| the protocol's shifted form of it, 0
+// where it names none.
+Text CodePointKey(char32_t code_point, char32_t shifted, int modifiers) {
+  if (code_point >= kKeypadFirst && code_point <= kKeypadLast) {
+    return KeypadKey(code_point, modifiers);
+  }
+  const bool private_use =
+      code_point >= kPrivateUseFirst && code_point <= kPrivateUseLast;
+  if (code_point == 0 || private_use || (modifiers & ~kPcModifiers)) {
+    return {};
+  }
+  if (code_point == '\t' && (modifiers & kShiftHeld)) {
+    return KeyOf(kBackTab, modifiers & ~kShiftHeld);
+  }
+  const bool letter = (code_point >= 'a' && code_point <= 'z') ||
+                      (code_point >= 'A' && code_point <= 'Z');
+  const bool printable = code_point >= ' ' && code_point != 0x7F;
+  if ((modifiers & kShiftHeld) && printable) {
+    if (shifted != 0) {
+      code_point = shifted;
+    } else if (letter) {
+      code_point &= ~0x20u;  // the capital
+    } else {
+      return {};  // Shift with '.' is another key, which the layout names
+    }
+  }
+  if (modifiers & kAltHeld) {
+    return code_point < 0x80
+               ? AltCharacterKey(static_cast<unsigned char>(code_point))
+               : Text();
+  }
+  if (modifiers & kControlHeld) {
+    // Ctrl with a letter is its control character (Ctrl+C the key 3).
+    if (!letter) return {};
+    return Text(1, static_cast<char>(code_point & 0x1F));
+  }
+  const std::optional<unsigned char> byte = Cp437ByteOf(code_point);
+  if (!byte) return {};
+  return SingleByteKey(*byte);
+}
+
+// CSI code u, and CSI code ; modifiers u with the event type, the shifted
+// key and the text of the kitty protocol.
+Text CodePointSequenceKey(const Fields& fields) {
+  const std::optional<Modifiers> modifiers = ModifiersAt(fields, 1);
+  if (!modifiers || modifiers->release) return {};
+  return CodePointKey(static_cast<char32_t>(fields[0][0]),
+                      static_cast<char32_t>(FieldAt(fields, 0, 1, 0)),
+                      modifiers->bits);
+}
+
+// xterm's modifyOtherKeys: CSI 27 ; modifiers ; code ~.
+constexpr int kOtherKeyCode = 27;
+
 Text CsiKey(std::string_view parameters, char final_byte) {
-  const std::optional<std::vector<int>> numbers = ParseParameters(parameters);
-  if (!numbers || numbers->size() > 2) return {};
-  const int second = numbers->size() > 1 ? (*numbers)[1] : 1;
-  const std::optional<int> bits = ModifierBits(second);
-  if (!bits) return {};
-  int modifiers = *bits;
+  const std::optional<Fields> fields = ParseParameters(parameters);
+  if (!fields) return {};
+  if (final_byte == 'u') return CodePointSequenceKey(*fields);
+  if (final_byte == '~' && fields->size() == 3 &&
+      (*fields)[0][0] == kOtherKeyCode) {
+    const std::optional<Modifiers> modifiers = ModifiersAt(*fields, 1);
+    if (!modifiers) return {};
+    return CodePointKey(static_cast<char32_t>(FieldAt(*fields, 2, 0, 0)), 0,
+                        modifiers->bits);
+  }
+  if (fields->size() > 2 || (*fields)[0].size() > 1) return {};
+  const std::optional<Modifiers> modifiers = ModifiersAt(*fields, 1);
+  if (!modifiers || modifiers->release) return {};
+  int bits = modifiers->bits;
 
   // rxvt gives the modifiers of CSI n ~ in its final byte instead.
   static constexpr std::string_view kTildeFinals = "~$^@";
   static constexpr int kTildeFinalModifiers[] = {0, kShiftHeld, kControlHeld,
                                                  kControlHeld | kShiftHeld};
+  const int number = (*fields)[0][0];
   std::optional<SequenceKey> key;
   if (const std::size_t tilde = kTildeFinals.find(final_byte);
       tilde != std::string_view::npos) {
-    key = TildeKey((*numbers)[0]);
-    modifiers |= kTildeFinalModifiers[tilde];
-  } else if ((*numbers)[0] <= 1) {
+    key = TildeKey(number);
+    bits |= kTildeFinalModifiers[tilde];
+  } else if (number <= 1) {
     key = LetterKey(final_byte);
   }
   if (!key) return {};
-  return KeyOf(key->key, modifiers | key->modifiers);
+  return KeyOf(key->key, bits | key->modifiers);
 }
 
 // The keypad in application mode sends SS3 and a letter for its characters.
@@ -189,11 +304,11 @@ std::optional<char> KeypadCharacter(char final_byte) {
 }
 
 Text Ss3Key(std::string_view digits, char final_byte) {
-  const std::optional<std::vector<int>> numbers = ParseParameters(digits);
-  if (!numbers) return {};
-  const std::optional<int> bits = ModifierBits((*numbers)[0]);
+  const std::optional<Fields> fields = ParseParameters(digits);
+  if (!fields) return {};
+  const std::optional<Modifiers> bits = ModifiersAt(*fields, 0);
   if (!bits) return {};
-  const int modifiers = *bits;
+  const int modifiers = bits->bits;
   if (final_byte >= 'a' && final_byte <= 'd') {  // rxvt: Ctrl with an arrow
     const SequenceKey key = *LetterKey(static_cast<char>(final_byte - 32));
     return KeyOf(key.key, modifiers | kControlHeld);

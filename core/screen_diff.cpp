@@ -101,10 +101,16 @@ void WriteCell(ShownScreen& shown, const Cell& cell, std::string& out) {
   AppendGlyph(shown, cell.character, out);
 }
 
+// To |row|, |column| of the terminal.
 std::string AbsoluteMove(int row, int column) {
   if (row == 1 && column == 1) return Sequence("", 'H');
   if (column == 1) return Sequence(std::to_string(row), 'H');
   return Sequence(std::to_string(row) + ';' + std::to_string(column), 'H');
+}
+
+// To |row|, |column| of the screen, where it stands in the terminal.
+std::string ScreenMove(const ShownScreen& shown, int row, int column) {
+  return AbsoluteMove(row + shown.top, column + shown.left);
 }
 
 // Writing the cells between the cursor and |column| again costs their
@@ -112,6 +118,8 @@ std::string AbsoluteMove(int row, int column) {
 // colours. Empty when not possible.
 std::string Rewrite(const ConsoleModel& model, const ShownScreen& shown,
                     int column) {
+  // Left of the screen there is nothing of the model to write.
+  if (shown.cursor_column < 1) return {};
   std::string glyphs;
   for (int c = shown.cursor_column; c < column; ++c) {
     const int i = CellIndex(shown.cursor_row, c);
@@ -127,13 +135,14 @@ std::string Rewrite(const ConsoleModel& model, const ShownScreen& shown,
 }
 
 // The shortest bytes that bring the cursor from where the terminal has it
-// to |row|, |column|. Besides the escape sequences, the one-byte moves count:
-// CR to column 1, BS one column left, and LF one row down where the terminal
-// does not add a CR to it. Targets lie within the terminal's rows, so LF never
-// scrolls.
+// to |row|, |column| of the screen. Besides the escape sequences, the
+// one-byte moves count: CR to column 1 where the screen begins at the
+// terminal's edge, BS one column left, and LF one row down where the
+// terminal does not add a CR to it. Targets lie within the terminal's rows,
+// so LF never scrolls.
 std::string CursorMove(const ConsoleModel& model, const ShownScreen& shown,
                        int row, int column) {
-  std::string best = AbsoluteMove(row, column);
+  std::string best = ScreenMove(shown, row, column);
   if (shown.cursor_row == 0 || shown.cursor_column == 0) return best;
   const auto consider = [&best](const std::string& candidate) {
     if (candidate.size() < best.size()) best = candidate;
@@ -157,9 +166,10 @@ std::string CursorMove(const ConsoleModel& model, const ShownScreen& shown,
     horizontals.emplace_back(static_cast<std::size_t>(-columns), '\b');
   }
   if (columns != 0) {
-    horizontals.push_back(
-        Sequence(column == 1 ? "" : std::to_string(column), 'G'));
-    if (column == 1) horizontals.emplace_back("\r");
+    const int terminal_column = column + shown.left;
+    horizontals.push_back(Sequence(
+        terminal_column == 1 ? "" : std::to_string(terminal_column), 'G'));
+    if (terminal_column == 1) horizontals.emplace_back("\r");
   }
   for (const std::string& vertical : verticals) {
     for (const std::string& horizontal : horizontals) {
@@ -181,41 +191,110 @@ void MoveCursor(const ConsoleModel& model, ShownScreen& shown, int row,
   shown.cursor_column = column;
 }
 
-void ClearTerminal(const ConsoleModel& model, ShownScreen& shown,
-                   std::string& out) {
-  const int attribute = CurrentAttribute(model);
-  SetAttribute(shown, attribute, out);
-  // Clears a larger terminal whole, beyond the model's 80 by 25.
-  out += "\x1b[H\x1b[2J";
-  shown.cells.fill(Cell{' ', static_cast<std::uint8_t>(attribute)});
-  // The clear touched every cell of the model: all of them are written.
-  if (shown.erase_fills_background) {
-    shown.stale.reset();
-  } else {
-    shown.stale.set();
-  }
-  shown.known = true;
-  shown.cursor_row = 1;
-  shown.cursor_column = 1;
+// The terminal's cursor went home: the screen's first cell only where the
+// screen stands at the terminal's corner, else a cell outside the screen.
+void NoteCursorHome(ShownScreen& shown) {
+  const bool on_screen = shown.top == 0 && shown.left == 0;
+  shown.cursor_row = on_screen ? 1 : 0;
+  shown.cursor_column = on_screen ? 1 : 0;
 }
 
-// Scrolls rows 1 to 24 of the terminal as the model scrolled them. The new
+// A rectangle of the terminal: the rows above it and the columns left of
+// it, and its size.
+struct Area {
+  int top = 0;
+  int left = 0;
+  int rows = 0;
+  int columns = 0;
+};
+
+Area ScreenArea(const ShownScreen& shown) {
+  return {shown.top, shown.left, shown.rows, kScreenColumns};
+}
+
+// Writes blanks of |attribute| into columns |first| to |last| of terminal
+// row |row|. Where the cursor then is counts as unknown.
+void WriteBlanks(ShownScreen& shown, int attribute, int row, int first,
+                 int last, std::string& out) {
+  if (first > last) return;
+  out += AbsoluteMove(row, first);
+  SetAttribute(shown, attribute, out);
+  UseLineSet(shown, false, out);
+  out.append(static_cast<std::size_t>(last - first + 1), ' ');
+  shown.cursor_row = 0;
+  shown.cursor_column = 0;
+}
+
+// Where erasing leaves the terminal's own background, writes blanks of
+// |attribute| into every cell of terminal rows |first| to |last| outside
+// |area|, so that the terminal's own background shows nowhere.
+void BlankAround(ShownScreen& shown, int attribute, const Area& area, int first,
+                 int last, std::string& out) {
+  if (shown.erase_fills_background) return;
+  const int columns = shown.terminal_columns;
+  for (int row = std::max(first, 1); row <= std::min(last, shown.terminal_rows);
+       ++row) {
+    if (row > area.top && row <= area.top + area.rows) {
+      WriteBlanks(shown, attribute, row, 1, area.left, out);
+      WriteBlanks(shown, attribute, row, area.left + area.columns + 1, columns,
+                  out);
+    } else {
+      WriteBlanks(shown, attribute, row, 1, columns, out);
+    }
+  }
+}
+
+// Erases the whole terminal, beyond the model's 80 by 25, in |attribute|:
+// afterwards the screen shows blanks of it, and so does every cell outside
+// |area|. Where erasing keeps the terminal's own background, the screen's
+// cells count as stale and the rest is written as blanks.
+void EraseTerminal(ShownScreen& shown, int attribute, const Area& area,
+                   std::string& out) {
+  SetAttribute(shown, attribute, out);
+  out += "\x1b[H\x1b[2J";
+  NoteErased(shown, attribute);
+  NoteCursorHome(shown);
+  BlankAround(shown, attribute, area, 1, shown.terminal_rows, out);
+}
+
+// The model was cleared: the launcher's picture begins, centred.
+void ClearTerminal(const ConsoleModel& model, ShownScreen& shown,
+                   std::string& out) {
+  CentreScreen(shown);
+  // The clear touched every cell of the model: all of them are compared.
+  EraseTerminal(shown, CurrentAttribute(model), ScreenArea(shown), out);
+}
+
+// Nothing is known of what the terminal shows (it was resized, someone
+// else drew on it): it is erased whole in the launcher's black, and every
+// cell of the model that the erase did not already paint is written.
+void RepaintTerminal(ConsoleModel& model, ShownScreen& shown,
+                     std::string& out) {
+  if (shown.centred) CentreScreen(shown);
+  EraseTerminal(shown, kBlackBlank.attribute, ScreenArea(shown), out);
+  model.touched.set();
+}
+
+// Scrolls rows 1 to 24 of the screen as the model scrolled them. The new
 // rows take the colours set at the time, which the model's new rows most
 // likely have too.
 void ScrollTerminal(const ConsoleModel& model, ShownScreen& shown, int scrolls,
                     std::string& out) {
   const int count = std::min(scrolls, kLastScrollingRow);
   const int attribute = CurrentAttribute(model);
+  const int last_row = shown.top + kLastScrollingRow;
   SetAttribute(shown, attribute, out);
-  out += "\x1b[1;" + std::to_string(kLastScrollingRow) + 'r';
-  out += AbsoluteMove(kLastScrollingRow, 1);
+  out += Sequence(
+      std::to_string(shown.top + 1) + ';' + std::to_string(last_row), 'r');
+  out += ScreenMove(shown, kLastScrollingRow, 1);
   out.append(static_cast<std::size_t>(count), '\n');
   out += "\x1b[r";  // also homes the cursor
-  shown.cursor_row = 1;
-  shown.cursor_column = 1;
+  NoteCursorHome(shown);
   // The model touched the new rows: where the terminal filled them in its
-  // own background, they are written.
+  // own background, they are written, and so is the margin beside them.
   ScrollShown(shown, count, attribute, !shown.erase_fills_background);
+  BlankAround(shown, attribute, ScreenArea(shown), last_row - count + 1,
+              last_row, out);
 }
 
 void WriteCells(const ConsoleModel& model, ShownScreen& shown,
@@ -237,13 +316,27 @@ void WriteCells(const ConsoleModel& model, ShownScreen& shown,
   }
 }
 
+// Leaves the terminal's cursor at the model's write position (column 81
+// shows as column 80). A write position in column 1 is the start of the
+// terminal's line: what others write there next (a shell's prompt) begins
+// at the terminal's left edge, which lies left of the screen where the
+// screen stands centred (a column of the screen below 1).
+void PlaceCursor(const ConsoleModel& model, ShownScreen& shown,
+                 std::string& out) {
+  const int column =
+      model.column == 1 ? 1 - shown.left : std::min(model.column, kScreenColumns);
+  MoveCursor(model, shown, std::min(model.row, shown.rows), column, out);
+}
+
 }  // namespace
 
 void RenderDifference(ConsoleModel& model, ShownScreen& shown,
                       bool place_cursor, std::string& out) {
   if (model.cleared) {
     ClearTerminal(model, shown, out);
-  } else if (shown.known && model.scrolls > 0) {
+  } else if (!shown.known) {
+    RepaintTerminal(model, shown, out);
+  } else if (model.scrolls > 0) {
     ScrollTerminal(model, shown, model.scrolls, out);
   }
   out.append(static_cast<std::size_t>(model.bells), '\a');
@@ -252,21 +345,20 @@ void RenderDifference(ConsoleModel& model, ShownScreen& shown,
   // Between renders the terminal is in its normal set: whatever else
   // writes to it meets letters as letters.
   UseLineSet(shown, false, out);
-  if (place_cursor) {
-    MoveCursor(model, shown, std::min(model.row, shown.rows),
-               std::min(model.column, kScreenColumns), out);
-  }
+  if (place_cursor) PlaceCursor(model, shown, out);
   MarkRendered(model);
 }
 
-void RenderSizeNotice(int columns, int rows, ShownScreen& shown,
-                      std::string& out) {
+void RenderSizeNotice(ShownScreen& shown, std::string& out) {
+  const int columns = shown.terminal_columns;
   // Code page 437, like every text of the program.
   const std::string notice =
       "Fenster zu klein: " + std::to_string(kLeastColumns) + 'x' +
       std::to_string(kLeastRows) + " Zeichen n\x94tig, jetzt " +
-      std::to_string(columns) + 'x' + std::to_string(rows);
-  out += "\x1b[0m\x1b[H\x1b[2J";
+      std::to_string(columns) + 'x' + std::to_string(shown.terminal_rows);
+  shown.attribute = -1;
+  EraseTerminal(shown, kBlackBlank.attribute, Area{}, out);
+  if (shown.cursor_row == 0) out += AbsoluteMove(1, 1);
   const std::size_t fits = static_cast<std::size_t>(std::max(columns, 1));
   // Letters, digits and an umlaut: none of them in the line-drawing set.
   for (std::size_t i = 0; i < notice.size() && i < fits; ++i) {
@@ -275,12 +367,13 @@ void RenderSizeNotice(int columns, int rows, ShownScreen& shown,
   ForgetShown(shown);
 }
 
-void RenderClipped(const ConsoleModel& model, int columns, int rows,
-                   bool place_cursor, ShownScreen& shown, std::string& out) {
-  const int last_row = std::clamp(rows, 1, kScreenRows);
-  const int last_column = std::clamp(columns, 1, kScreenColumns);
+void RenderClipped(const ConsoleModel& model, bool place_cursor,
+                   ShownScreen& shown, std::string& out) {
+  const int last_row = std::clamp(shown.terminal_rows, 1, kScreenRows);
+  const int last_column = std::clamp(shown.terminal_columns, 1, kScreenColumns);
   shown.attribute = -1;
-  out += "\x1b[0m\x1b[H\x1b[2J";
+  EraseTerminal(shown, kBlackBlank.attribute, Area{0, 0, last_row, last_column},
+                out);
   for (int row = 1; row <= last_row; ++row) {
     out += AbsoluteMove(row, 1);
     for (int column = 1; column <= last_column; ++column) {

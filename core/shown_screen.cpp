@@ -55,6 +55,16 @@ void ScrollShown(ShownScreen& shown, int count, int attribute,
   }
 }
 
+void NoteErased(ShownScreen& shown, int attribute) {
+  shown.cells.fill(Cell{' ', static_cast<std::uint8_t>(attribute)});
+  if (shown.erase_fills_background) {
+    shown.stale.reset();
+  } else {
+    shown.stale.set();
+  }
+  shown.known = true;
+}
+
 void ForgetShown(ShownScreen& shown) {
   shown.known = false;
   shown.cursor_row = 0;
@@ -68,4 +78,26 @@ void MarkShownStale(ShownScreen& shown) {
   shown.cursor_row = 0;
   shown.cursor_column = 0;
   shown.attribute = -1;
+}
+
+void SetTerminalSize(ShownScreen& shown, int columns, int rows) {
+  shown.terminal_columns = std::max(columns, 0);
+  shown.terminal_rows = std::max(rows, 0);
+  shown.rows = rows > 0 && rows < kScreenRows ? kLeastRows : kScreenRows;
+}
+
+void CentreScreen(ShownScreen& shown) {
+  shown.centred = true;
+  shown.left = std::max(shown.terminal_columns - kScreenColumns, 0) / 2;
+  shown.top = std::max(shown.terminal_rows - kScreenRows, 0) / 2;
+}
+
+ScreenPlace ScreenPlaceOf(const ShownScreen& shown, int terminal_row,
+                          int terminal_column) {
+  const int row = terminal_row - shown.top;
+  const int column = terminal_column - shown.left;
+  const int nearest_row = std::clamp(row, 1, kScreenRows);
+  const int nearest_column = std::clamp(column, 1, kScreenColumns);
+  return {nearest_row, nearest_column,
+          nearest_row == row && nearest_column == column};
 }

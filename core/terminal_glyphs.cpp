@@ -137,6 +137,17 @@ TerminalGlyphs CodesetGlyphs(
   return table;
 }
 
+bool ShowsHalfBlocks(const TerminalGlyphs* glyphs) {
+  if (glyphs == nullptr) return true;
+  // A codeset with the half blocks (IBM850 has them) writes their own bytes.
+  constexpr unsigned char kUpperHalf = 0xDF;
+  constexpr unsigned char kLowerHalf = 0xDC;
+  for (const unsigned char half : {kUpperHalf, kLowerHalf}) {
+    if (glyphs->reverse[half] || glyphs->bytes[half] == "?") return false;
+  }
+  return true;
+}
+
 std::optional<char> LineDrawingLetterOf(char32_t code_point) {
   return Find(kLineDrawingLetters, code_point);
 }

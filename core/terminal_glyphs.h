@@ -53,6 +53,10 @@ TerminalGlyphs CodesetGlyphs(
     const std::array<std::optional<unsigned char>, 256>& own,
     const LineSet& line_set, bool reverse_blocks);
 
+// Whether a terminal that shows the bytes as |glyphs| (null: UTF-8) shows
+// the upper and the lower half block as halves, not as whole cells.
+bool ShowsHalfBlocks(const TerminalGlyphs* glyphs);
+
 // The VT100 line-drawing letter ('q' for a horizontal line, 'l' for the
 // upper left corner, 'a' for a shade, ...) that stands for |code_point|,
 // double lines as single ones; nothing for another character.

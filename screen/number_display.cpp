@@ -20,20 +20,36 @@ constexpr std::string_view kGlyphRows[4] = {
     R"("▀▄▄▀", "  █ ", "█▄▄▄", "▀▄▄▀", "  █ ", "▀▄▄▀", "▀▄▄▀", "█   ", "▀▄▄▀", "▀▄▄▀")",
 };
 
+// The same digits in whole blocks, five rows high: the half-block digits
+// shown as whole cells leave 0, 5, 6 and 8 one or two cells apart, and an 8
+// without its two holes.
+constexpr std::string_view kWholeBlockRows[5] = {
+    R"(" ██ ", "  █ ", "███ ", "████", "█  █", "████", " ███", "████", "████", " ██ ")",
+    R"("█  █", " ██ ", "   █", "   █", "█  █", "█   ", "█   ", "   █", "█  █", "█  █")",
+    R"("█  █", "  █ ", " ██ ", " ███", "████", "███ ", "████", "  █ ", "████", " ███")",
+    R"("█  █", "  █ ", "█   ", "   █", "   █", "   █", "█  █", " █  ", "█  █", "   █")",
+    R"(" ██ ", " ███", "████", "████", "   █", "███ ", " ██ ", " █  ", "████", "███ ")",
+};
+
 constexpr int kTopRow = 6;
 constexpr int kUnitsColumn = 41;
 // The tens digit starts this many columns left of the units digit.
 constexpr int kPlaceStep = 5;
+constexpr int kMostGlyphRows = 5;
 
-// Ten digits by four glyph rows (row 0 at the top), code page 437 cells.
-using DigitTable = std::array<std::array<Text, 4>, 10>;
+// Ten digits by four or five glyph rows (row 0 at the top), code page 437
+// cells.
+struct DigitTable {
+  int rows = 0;
+  std::array<std::array<Text, kMostGlyphRows>, 10> cells;
+};
 DigitTable g_digit_glyphs;
 
 // Reads the quoted items of |line| in order into |row| of every digit; the
 // content between the quotes, blanks included, is the cell.
 void ReadGlyphRow(std::string_view line, int row) {
   std::size_t position = 0;
-  for (auto& digit : g_digit_glyphs) {
+  for (auto& digit : g_digit_glyphs.cells) {
     const std::size_t open = line.find('"', position);
     if (open == std::string_view::npos) return;
     const std::size_t close = line.find('"', open + 1);
@@ -45,9 +61,12 @@ void ReadGlyphRow(std::string_view line, int row) {
 
 }  // namespace
 
-void LoadDigitGlyphs() {
-  for (int row = 0; row < 4; ++row) {
-    ReadGlyphRow(Cp437(kGlyphRows[row]), row);
+void LoadDigitGlyphs(DigitCells cells) {
+  const bool whole = cells == DigitCells::kWholeBlocks;
+  const std::string_view* lines = whole ? kWholeBlockRows : kGlyphRows;
+  g_digit_glyphs.rows = whole ? 5 : 4;
+  for (int row = 0; row < g_digit_glyphs.rows; ++row) {
+    ReadGlyphRow(Cp437(lines[row]), row);
   }
 }
 
@@ -57,8 +76,8 @@ void ShowNumber(int number) {
   unsigned remaining = number < 0 ? 0u - static_cast<unsigned>(number)
                                   : static_cast<unsigned>(number);
   for (int place = 0; place < 2; ++place) {
-    const auto& glyph = g_digit_glyphs[remaining % 10];
-    for (int row = 0; row < 4; ++row) {
+    const auto& glyph = g_digit_glyphs.cells[remaining % 10];
+    for (int row = 0; row < g_digit_glyphs.rows; ++row) {
       LocateCursor(kTopRow + row, kUnitsColumn - kPlaceStep * place);
       WriteText(glyph[row]);
     }

@@ -25,9 +25,6 @@ struct OutputState {
   bool output_is_console = false;
   bool output_taken = false;  // our cursor and colour state is on show
   bool cursor_hidden = false;
-  // The terminal's size; 0 when it does not say.
-  int columns = 0;
-  int rows = 0;
   bool notice_shown = false;  // the size notice is on the terminal
   bool clipped = false;       // the last screen was painted cut to the size
   ShownScreen shown;
@@ -41,8 +38,10 @@ OutputState g_output;
 
 // A terminal that does not tell its size counts as large enough.
 bool TerminalTooSmall() {
-  return g_output.columns > 0 && g_output.rows > 0 &&
-         (g_output.columns < kLeastColumns || g_output.rows < kLeastRows);
+  const int columns = g_output.shown.terminal_columns;
+  const int rows = g_output.shown.terminal_rows;
+  return columns > 0 && rows > 0 &&
+         (columns < kLeastColumns || rows < kLeastRows);
 }
 
 // While the terminal is too small the model goes on as always, unseen: the
@@ -52,7 +51,7 @@ void RenderNotice(ConsoleModel& console, std::string& out) {
   out.append(static_cast<std::size_t>(console.bells), '\a');
   console.bells = 0;
   if (g_output.notice_shown) return;
-  RenderSizeNotice(g_output.columns, g_output.rows, g_output.shown, out);
+  RenderSizeNotice(g_output.shown, out);
   g_output.notice_shown = true;
 }
 
@@ -77,8 +76,7 @@ void RenderToTerminal(bool place_cursor, bool last) {
   } else if (last || g_output.clipped) {
     // The last words of the program stay readable as far as they fit.
     out.append(static_cast<std::size_t>(console.bells), '\a');
-    RenderClipped(console, g_output.columns, g_output.rows, place_cursor,
-                  g_output.shown, out);
+    RenderClipped(console, place_cursor, g_output.shown, out);
     MarkRendered(console);
     g_output.notice_shown = false;
     g_output.clipped = true;
@@ -127,16 +125,10 @@ void SetBareLineFeed(bool bare) { g_output.shown.bare_line_feed = bare; }
 void ReadTerminalSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
-    g_output.columns = size.ws_col;
-    g_output.rows = size.ws_row;
+    SetTerminalSize(g_output.shown, size.ws_col, size.ws_row);
   } else {
-    g_output.columns = g_output.rows = 0;
+    SetTerminalSize(g_output.shown, 0, 0);
   }
-  // One row short of the screen: row 25 stays unseen. A terminal that does
-  // not say gets every row.
-  g_output.shown.rows = g_output.rows > 0 && g_output.rows < kScreenRows
-                            ? kLeastRows
-                            : kScreenRows;
 }
 
 void WriteAll(std::string_view bytes) {
@@ -200,10 +192,27 @@ void GiveOutputBack() {
   g_output.shown.attribute = -1;
 }
 
+void GiveOutputToCommand() {
+  if (!g_output.output_taken) return;
+  WriteAll(CommandSequence());
+  g_output.output_taken = false;
+  g_output.shown.attribute = -1;
+}
+
 void MarkOutputStale() {
   MarkShownStale(g_output.shown);
   g_output.notice_shown = false;
   g_output.clipped = false;
+}
+
+void ForgetOutput() {
+  ForgetShown(g_output.shown);
+  g_output.notice_shown = false;
+  g_output.clipped = false;
+}
+
+ScreenPlace ScreenPlaceOfTerminal(int row, int column) {
+  return ScreenPlaceOf(g_output.shown, row, column);
 }
 
 void KnowCursorAt(int row, int column) {

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "core/shown_screen.h"
 #include "core/terminal_glyphs.h"
 
 // Notes whether standard output is a terminal; a file or a pipe gets the
@@ -48,9 +49,22 @@ void TakeOutput(std::string_view bytes);
 // Gives our cursor, colours and modes back to the terminal.
 void GiveOutputBack();
 
+// The same for a started command, except that the cursor stays hidden: a
+// viewer's window in front of the terminal leaves the launcher in sight,
+// and a program that draws on the terminal shows the cursor where it
+// wants one.
+void GiveOutputToCommand();
+
 // Someone else may have drawn on the terminal: every cell the program
 // writes later is sent, and the size notice or cut screen counts as gone.
 void MarkOutputStale();
+
+// Someone else has had the terminal (a started command): the next render
+// paints it whole.
+void ForgetOutput();
+
+// Where the cell |row|, |column| of the terminal lies on the screen.
+ScreenPlace ScreenPlaceOfTerminal(int row, int column);
 
 // The terminal said where its cursor is, and it is a cell of the screen.
 void KnowCursorAt(int row, int column);

@@ -33,8 +33,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kAskCursorPosition = "\x1b[6n";
-// A terminal that answers the cursor question at all does so at once;
-// one that does not must not hold up the start for long.
+// A terminal that answers the cursor question at all begins to do so at
+// once; one that does not must not hold up the start for long. Once the
+// answer has begun, its rest is waited for as long as the filter holds it.
 constexpr auto kCursorReportTimeout = std::chrono::milliseconds(200);
 // Input is taken from the terminal a little at a time and only when every
 // key read before is handled: the rest of a paste waits in the terminal's
@@ -53,7 +54,6 @@ struct TerminalInput {
   KeyDecoder decoder;
   KeyQueue keys;
   CursorReportFilter reports;
-  Clock::time_point report_deadline;
 };
 TerminalInput g_terminal;
 
@@ -82,17 +82,26 @@ void FeedKeys(std::string_view bytes) {
 
 // Passes input to the decoder, taking out the cursor reports awaited.
 void TakeInput(std::string_view bytes) {
-  CursorReportFilter& reports = g_terminal.reports;
-  const bool may_hold =
-      reports.awaited > 0 && Clock::now() < g_terminal.report_deadline;
-  FeedKeys(FilterCursorReports(reports, bytes, may_hold));
+  FeedKeys(FilterCursorReports(g_terminal.reports, bytes, Clock::now()));
 }
 
 [[noreturn]] void EndOfInput() { EndProgram(); }
 
-// A lone ESC counts as the Esc key once its deadline has passed.
+// The start of an answer that has not come whole in its wait is keys; a
+// lone ESC counts as the Esc key once its deadline has passed.
 void ExpireEscapeIfDue() {
-  PassTime(g_terminal.decoder, Clock::now(), g_terminal.keys);
+  const Clock::time_point now = Clock::now();
+  FeedKeys(PassReportTime(g_terminal.reports, now));
+  PassTime(g_terminal.decoder, now, g_terminal.keys);
+}
+
+// When the bytes waiting in the filter or the decoder count as finished,
+// unless more arrive; nothing while none wait.
+std::optional<Clock::time_point> InputDeadline() {
+  const auto held = HeldBytesDeadline(g_terminal.reports);
+  const auto pending = KeyDeadline(g_terminal.decoder);
+  if (held && pending) return std::min(*held, *pending);
+  return held ? held : pending;
 }
 
 // Reads one chunk of what the terminal has sent, without waiting; false
@@ -129,14 +138,17 @@ int MillisecondsUntil(Clock::time_point deadline) {
 }
 
 // Asks the terminal where its cursor is; nothing when it does not say so
-// in time. Keys typed ahead of the answer stay queued.
+// in time. Keys typed ahead of the answer stay queued; an answer that comes
+// later is still taken out of the keys.
 std::optional<CursorReport> AskCursorPosition() {
   CursorReportFilter& reports = g_terminal.reports;
-  AwaitCursorReport(reports);
+  AwaitCursorReport(reports, Clock::now());
   WriteAll(kAskCursorPosition);
-  g_terminal.report_deadline = Clock::now() + kCursorReportTimeout;
+  const Clock::time_point begun = Clock::now() + kCursorReportTimeout;
   while (!reports.report && g_terminal.keys.size() < kKeysBeforeReport) {
-    const int timeout = MillisecondsUntil(g_terminal.report_deadline);
+    const auto held = HeldBytesDeadline(reports);
+    const int timeout =
+        MillisecondsUntil(held ? std::max(*held, begun) : begun);
     if (timeout == 0) break;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&input, 1, timeout);
@@ -144,22 +156,7 @@ std::optional<CursorReport> AskCursorPosition() {
     if (ready <= 0 || !(input.revents & POLLIN)) break;
     ReadTerminalInput();
   }
-  FeedKeys(TakeHeldBytes(reports));
   return reports.report;
-}
-
-// The terminal's cursor as a place in the 80 by 25 model. A cursor below
-// row 25 of a taller terminal counts as row 25, where the screen scrolls.
-struct Place {
-  int row;
-  int column;
-  bool exact;  // the terminal's cursor really is there
-};
-
-Place PlaceOf(const CursorReport& cursor) {
-  const int row = std::clamp(cursor.row, 1, kScreenRows);
-  const int column = std::clamp(cursor.column, 1, kScreenColumns);
-  return {row, column, row == cursor.row && column == cursor.column};
 }
 
 // Standard input is no terminal: each byte is a key, its end the end.
@@ -184,7 +181,10 @@ Text ReadByteKey() {
 // write position; without an answer nothing changes.
 void TakeTerminalCursor(void (*take)(ConsoleModel&, int, int)) {
   if (const auto cursor = AskCursorPosition()) {
-    const Place place = PlaceOf(*cursor);
+    // A cursor outside the screen counts as its nearest cell: below row 25
+    // of a taller terminal as row 25, where the screen scrolls.
+    const ScreenPlace place =
+        ScreenPlaceOfTerminal(cursor->row, cursor->column);
     take(Console(), place.row, place.column);
     if (place.exact) KnowCursorAt(place.row, place.column);
   }
@@ -260,7 +260,7 @@ void ReleaseTimeSlice() {
   int timeout = -1;
   if (!g_terminal.keys.empty()) {
     timeout = 0;
-  } else if (const auto deadline = KeyDeadline(g_terminal.decoder);
+  } else if (const auto deadline = InputDeadline();
              g_terminal.input_is_console && deadline) {
     timeout = MillisecondsUntil(*deadline);
   }
@@ -283,7 +283,7 @@ void Beep() { RingBell(Console()); }
 
 void HandConsoleToCommand() {
   Render(true);
-  GiveOutputBack();
+  GiveOutputToCommand();
   GiveRawModeBack(/*echo=*/false);
   InstallCommandHandlers();
 }
@@ -293,14 +293,16 @@ void TakeConsoleBack() {
   TakeRawMode();
   const bool both = g_terminal.input_is_console && g_terminal.output_is_console;
   if (g_terminal.output_is_console) {
-    // The command's content stays; the modes it left go, VT52 mode first.
-    // Then the normal screen: the cursor that counts is the one there.
+    // The modes the command left go, VT52 mode first, without erasing
+    // anything. Then the normal screen: the cursor that counts is the one
+    // there, and so are the keyboard's flags.
     TakeOutput((both ? TakeSequence()
                      : std::string(kNormalModes) + std::string(kHideCursor)) +
-               std::string(kNormalScreen));
+               std::string(kNormalScreen) + std::string(kNormalKeyboard));
   }
-  // The command may have drawn anywhere.
-  MarkOutputStale();
+  // The command may have drawn anywhere, or cleared the terminal: the next
+  // render paints it whole.
+  ForgetOutput();
   if (both) {
     // Without an answer the write position stays where the command began.
     TakeTerminalCursor(TakePositionAfterCommand);

@@ -18,6 +18,11 @@ inline constexpr std::string_view kNormalModes =
     "\x1b<\x1b(B\x0f\x1b[4l\x1b[20l\x1b[?7h\x1b[?5l\x1b[?69l"
     "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l"
     "\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1004l\x1b[?2004l\x1b[?1l";
+// The keys as a terminal starts sending them: the kitty protocol's flags
+// of the screen on show set to none, and xterm's modifyOtherKeys off. Both
+// are private sequences that a terminal without them ignores; one that read
+// the second as colours would see underline and then the reset.
+inline constexpr std::string_view kNormalKeyboard = "\x1b[=0;1u\x1b[>4;0m";
 // The normal screen, should a command have left the alternate one on. Mode
 // 47: 1047 erases the normal screen in rxvt-unicode when that is already on
 // show, and 1049 puts the cursor where the command's own save left it.
@@ -34,6 +39,9 @@ inline constexpr std::string_view kWholeScreenKeepingCursor =
     "\x1b"
     "7\x1b[?69h\x1b[s\x1b[?69l\x1b[?6l\x1b[r\x1b"
     "8";
-inline constexpr std::string_view kBottomLeft = "\x1b[25H";
-// Normal colours and a visible cursor.
-inline constexpr std::string_view kNormalColoursAndCursor = "\x1b[0m\x1b[?25h";
+// The first column of the terminal's last row, below the screen also where
+// it stands in the middle of a larger terminal (the row is cut to the last).
+inline constexpr std::string_view kBottomLeft = "\x1b[999H";
+// Normal colours, and a visible cursor.
+inline constexpr std::string_view kNormalColours = "\x1b[0m";
+inline constexpr std::string_view kShowCursor = "\x1b[?25h";

@@ -78,6 +78,8 @@ bool g_raw_mode = false;
 bool g_ignored_noted = false;
 bool g_ignored_at_start[NSIG]{};
 int g_wake_read = -1;
+// What a started command gets: the way out without showing the cursor.
+std::string g_command_modes;
 
 void WriteFromSignal(int fd, const void* bytes, std::size_t size) {
   const ssize_t written = write(fd, bytes, size);
@@ -301,15 +303,26 @@ void PrepareModeStrings(const TerminalDescription& description,
   // A line set that is no shift of G0 or G1 (the Linux console's) is left
   // by its own string.
   const std::string normal_set = std::string(kNormalModes) + exit_line_set;
-  g_handler_state.leave = normal_set + std::string(kNormalScreen) +
-                          std::string(kWholeScreenKeepingCursor) +
-                          description.keypad_off +
-                          std::string(kNormalColoursAndCursor);
-  g_handler_state.take = normal_set + enable_line_set + description.keypad_on +
-                         std::string(kHideCursor);
+  // Each screen has flags of its own: the keyboard follows the screen.
+  g_command_modes = normal_set;
+  g_command_modes += kNormalScreen;
+  g_command_modes += kNormalKeyboard;
+  g_command_modes += kWholeScreenKeepingCursor;
+  g_command_modes += description.keypad_off;
+  g_command_modes += kNormalColours;
+  g_handler_state.leave = g_command_modes;
+  g_handler_state.leave += kShowCursor;
+  std::string& take = g_handler_state.take;
+  take = normal_set;
+  take += kNormalKeyboard;
+  take += enable_line_set;
+  take += description.keypad_on;
+  take += kHideCursor;
 }
 
 const std::string& LeaveSequence() { return g_handler_state.leave; }
+
+const std::string& CommandSequence() { return g_command_modes; }
 
 const std::string& TakeSequence() { return g_handler_state.take; }
 

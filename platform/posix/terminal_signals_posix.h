@@ -19,14 +19,16 @@
 // standard output.
 void KeepTerminalAsFound(bool input_is_console, bool output_is_console);
 
-// What every way out writes (the normal screen and modes, the keypad as
-// found, normal colours, a visible cursor), and what taking the terminal
-// writes (the program's modes: keys in keypad-transmit mode, so they send
-// the strings the description names; the line-drawing set of |glyphs|, if
-// any, ready and left; the cursor hidden).
+// What every way out writes (the normal screen, modes and keyboard, the
+// keypad as found, normal colours, a visible cursor), what a started
+// command gets (the same with the cursor left hidden), and what taking the
+// terminal writes (the program's modes: keys in keypad-transmit mode, so
+// they send the strings the description names; the line-drawing set of
+// |glyphs|, if any, ready and left; the cursor hidden).
 void PrepareModeStrings(const TerminalDescription& description,
                         const TerminalGlyphs* glyphs);
 const std::string& LeaveSequence();
+const std::string& CommandSequence();
 const std::string& TakeSequence();
 
 // Raw mode: no echo, no canonical input, no signals from keys, no flow

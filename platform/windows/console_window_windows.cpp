@@ -7,3 +7,6 @@ bool ConsoleClosesWithProgram() {
   DWORD processes[2];
   return GetConsoleProcessList(processes, 2) == 1;
 }
+
+// The console's wide-character calls show every glyph of code page 437.
+bool ConsoleShowsHalfBlocks() { return true; }

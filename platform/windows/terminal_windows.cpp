@@ -39,7 +39,9 @@ struct ConsoleState {
   bool cursor_hidden = false;
   std::atomic<Owner> owner{Owner::kNobody};
   std::atomic<bool> restored{true};
-  // The window's top left where the model was last drawn.
+  // The window over its buffer when the model was last drawn, and the
+  // buffer cell where the screen's top left stands in it.
+  SMALL_RECT window{-1, -1, -1, -1};
   SHORT origin_left = -1;
   SHORT origin_top = -1;
   ShownScreen shown;
@@ -164,22 +166,50 @@ void WriteChangedCells(const ConsoleModel& model) {
   }
 }
 
-void ClearWindow(const ConsoleModel& model,
-                 const CONSOLE_SCREEN_BUFFER_INFO& info) {
-  const WORD attribute = CurrentAttribute(model);
-  const SHORT width = static_cast<SHORT>(info.srWindow.Right -
-                                         info.srWindow.Left + 1);
-  for (SHORT y = info.srWindow.Top; y <= info.srWindow.Bottom; ++y) {
+// Fills every cell of the visible window with blanks of |attribute|.
+void ClearWindow(WORD attribute) {
+  const SMALL_RECT& window = g_console.window;
+  const SHORT width = static_cast<SHORT>(window.Right - window.Left + 1);
+  for (SHORT y = window.Top; y <= window.Bottom; ++y) {
     DWORD done = 0;
-    const COORD start{info.srWindow.Left, y};
+    const COORD start{window.Left, y};
     FillConsoleOutputCharacterW(g_console.output, L' ',
                                 static_cast<DWORD>(width), start, &done);
     FillConsoleOutputAttribute(g_console.output, attribute,
                                static_cast<DWORD>(width), start, &done);
   }
-  g_console.shown.cells.fill(Cell{' ', static_cast<std::uint8_t>(attribute)});
-  g_console.shown.stale.reset();
-  g_console.shown.known = true;
+  NoteErased(g_console.shown, attribute);
+}
+
+// The screen placed in the window as the shown screen has it: centred once
+// the launcher's picture has begun, else at the window's top left.
+void PlaceOrigin() {
+  g_console.origin_left =
+      static_cast<SHORT>(g_console.window.Left + g_console.shown.left);
+  g_console.origin_top =
+      static_cast<SHORT>(g_console.window.Top + g_console.shown.top);
+}
+
+// Follows the window over its buffer: moved (the speaker scrolled back) or
+// resized, it shows other cells now. The launcher's picture is then painted
+// whole where it stands in the window now; before it begins, the screen
+// stays at the window's top left and the cells it writes are sent again.
+void FollowWindow(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+  const SMALL_RECT& now = info.srWindow;
+  SMALL_RECT& last = g_console.window;
+  if (now.Left == last.Left && now.Top == last.Top &&
+      now.Right == last.Right && now.Bottom == last.Bottom) {
+    return;
+  }
+  last = now;
+  SetTerminalSize(g_console.shown, now.Right - now.Left + 1,
+                  now.Bottom - now.Top + 1);
+  if (g_console.shown.centred) {
+    g_console.shown.known = false;
+  } else {
+    PlaceOrigin();
+    g_console.shown.stale.set();
+  }
 }
 
 void ScrollWindow(const ConsoleModel& model, int scrolls) {
@@ -211,12 +241,16 @@ void SoundBells(int bells) {
   }
 }
 
+// The cursor at the write position (column 81 shows as column 80); one in
+// column 1 at the window's left edge, where cmd writes its next line.
 void PlaceCursor(const ConsoleModel& model) {
   const int column = std::min(model.column, kScreenColumns);
+  const SHORT x = model.column == 1
+                      ? g_console.window.Left
+                      : static_cast<SHORT>(g_console.origin_left + column - 1);
   SetConsoleCursorPosition(
       g_console.output,
-      COORD{static_cast<SHORT>(g_console.origin_left + column - 1),
-            static_cast<SHORT>(g_console.origin_top + model.row - 1)});
+      COORD{x, static_cast<SHORT>(g_console.origin_top + model.row - 1)});
 }
 
 void RenderToConsole(bool place_cursor) {
@@ -224,20 +258,24 @@ void RenderToConsole(bool place_cursor) {
   console.transcript.clear();
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!ScreenInfo(info)) return;
-  // A window that moved over its buffer shows other cells now.
-  if (info.srWindow.Left != g_console.origin_left ||
-      info.srWindow.Top != g_console.origin_top) {
-    g_console.origin_left = info.srWindow.Left;
-    g_console.origin_top = info.srWindow.Top;
-    g_console.shown.stale.set();
-  }
+  FollowWindow(info);
   const bool changes = console.cleared || console.scrolls > 0 ||
                        console.bells > 0 || console.touched.any() ||
                        !g_console.shown.known;
   if (changes && !g_console.cursor_hidden) SetCursorVisible(false);
   if (console.cleared) {
-    ClearWindow(console, info);
-  } else if (g_console.shown.known && console.scrolls > 0) {
+    // The launcher's picture begins: centred in the window, all else black.
+    CentreScreen(g_console.shown);
+    PlaceOrigin();
+    ClearWindow(CurrentAttribute(console));
+  } else if (!g_console.shown.known) {
+    // Resized, or after a command: the whole window anew, in the launcher's
+    // black, and every cell of the model that the clear did not paint.
+    if (g_console.shown.centred) CentreScreen(g_console.shown);
+    PlaceOrigin();
+    ClearWindow(kBlackBlank.attribute);
+    console.touched.set();
+  } else if (console.scrolls > 0) {
     ScrollWindow(console, console.scrolls);
   }
   SoundBells(console.bells);
@@ -327,19 +365,15 @@ Text ReadByteKey() {
   return Text(1, byte);
 }
 
-// The console cursor as a place in the model, relative to the window.
-bool ConsoleCursor(int& row, int& column) {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!ScreenInfo(info)) return false;
-  row = info.dwCursorPosition.Y - info.srWindow.Top + 1;
-  column = info.dwCursorPosition.X - info.srWindow.Left + 1;
-  return true;
-}
-
+// The console cursor as a place in the model: relative to the window, and
+// to where the screen stands in it.
 void TakeConsoleCursor(void (*take)(ConsoleModel&, int, int)) {
-  int row = 0;
-  int column = 0;
-  if (ConsoleCursor(row, column)) take(Console(), row, column);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!ScreenInfo(info)) return;
+  const ScreenPlace place = ScreenPlaceOf(
+      g_console.shown, info.dwCursorPosition.Y - info.srWindow.Top + 1,
+      info.dwCursorPosition.X - info.srWindow.Left + 1);
+  take(Console(), place.row, place.column);
 }
 
 }  // namespace
@@ -409,16 +443,20 @@ void Beep() { RingBell(Console()); }
 void HandConsoleToCommand() {
   Render(true);
   RestoreConsole();
-  if (g_console.output_is_console) SetCursorVisible(true);
+  // The cursor stays hidden: a viewer's window in front of the console
+  // leaves the launcher in sight, and a program that draws on the console
+  // shows the cursor where it wants one.
+  if (g_console.output_is_console) SetCursorVisible(false);
   g_console.owner = Owner::kCommand;
 }
 
 void TakeConsoleBack() {
   EnterProgramModes();
   if (g_console.output_is_console) SetCursorVisible(false);
-  // The command may have drawn anywhere.
-  MarkShownStale(g_console.shown);
   TakeConsoleCursor(TakePositionAfterCommand);
+  // The command may have drawn anywhere, or cleared the window (cls): the
+  // next render paints it whole.
+  g_console.shown.known = false;
 }
 
 void WaitForPromptKey() {

@@ -1,7 +1,7 @@
 // The program in a locale whose codeset is no UTF-8: the C locale a new
 // account gets. The screen is ASCII, its lines drawn from the terminal's
-// line-drawing set and its blocks as reverse blanks; the options' text and
-// the keys are ASCII too.
+// line-drawing set and its blocks as reverse blanks, the digits in whole
+// blocks; the options' text and the keys are ASCII too.
 #include <string>
 #include <vector>
 
@@ -30,8 +30,30 @@ std::u32string InAscii(std::u32string row) {
   return row;
 }
 
-GoldenScreen InAscii(GoldenScreen golden) {
+// The digits without half blocks: whole blocks, five rows high, down to the
+// blank row under the number.
+constexpr std::u32string_view kWholeBlockDigits[10][5] = {
+    {U" ██ ", U"█  █", U"█  █", U"█  █", U" ██ "},
+    {U"  █ ", U" ██ ", U"  █ ", U"  █ ", U" ███"},
+    {U"███ ", U"   █", U" ██ ", U"█   ", U"████"},
+    {U"████", U"   █", U" ███", U"   █", U"████"},
+    {U"█  █", U"█  █", U"████", U"   █", U"   █"},
+    {U"████", U"█   ", U"███ ", U"   █", U"███ "},
+    {U" ███", U"█   ", U"████", U"█  █", U" ██ "},
+    {U"████", U"   █", U"  █ ", U" █  ", U" █  "},
+    {U"████", U"█  █", U"████", U"█  █", U"████"},
+    {U" ██ ", U"█  █", U" ███", U"   █", U"███ "},
+};
+
+// What the C locale makes of a golden screen whose number is |number|: its
+// text in ASCII, its number in whole blocks.
+GoldenScreen InAscii(GoldenScreen golden, int number) {
   for (std::u32string& row : golden.glyphs) row = InAscii(row);
+  for (int row = 0; row < 5; ++row) {
+    std::u32string& cells = golden.glyphs[5 + row];
+    cells.replace(35, 4, kWholeBlockDigits[number / 10][row]);
+    cells.replace(40, 4, kWholeBlockDigits[number % 10][row]);
+  }
   return golden;
 }
 
@@ -93,7 +115,7 @@ TEST(LocaleTest, TheScreenInTheCLocaleIsAscii) {
   TmuxSession session;
   StartInTheCLocale(session, "\"$FOLIENREIHE\"");
   int non_ascii = 0;
-  const GoldenScreen start = InAscii(LoadScreen("start.txt"));
+  const GoldenScreen start = InAscii(LoadScreen("start.txt"), 1);
   EXPECT_TRUE(session.WaitUntil([&] {
     return DiffGlyphs(start, SeenRows(session, non_ascii)).empty();
   })) << DiffGlyphs(start, SeenRows(session, non_ascii));
@@ -102,12 +124,12 @@ TEST(LocaleTest, TheScreenInTheCLocaleIsAscii) {
 
   // A number drawn by difference over another, and the question.
   session.SendKeys({"NPage"});
-  const GoldenScreen second = InAscii(LoadScreen("second.txt"));
+  const GoldenScreen second = InAscii(LoadScreen("second.txt"), 2);
   EXPECT_TRUE(session.WaitUntil([&] {
     return DiffGlyphs(second, SeenRows(session, non_ascii)).empty();
   })) << DiffGlyphs(second, SeenRows(session, non_ascii));
   session.SendKeys({"PPage", "F5"});
-  const GoldenScreen confirm = InAscii(LoadScreen("confirm.txt"));
+  const GoldenScreen confirm = InAscii(LoadScreen("confirm.txt"), 1);
   EXPECT_TRUE(session.WaitUntil([&] {
     return DiffGlyphs(confirm, SeenRows(session, non_ascii)).empty();
   })) << DiffGlyphs(confirm, SeenRows(session, non_ascii));

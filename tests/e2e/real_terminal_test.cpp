@@ -112,6 +112,49 @@ TEST(RealTerminalTest, ModesLeftByACommandArePutBack) {
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 }
 
+// An entry that clears the terminal or draws on it (a viewer on the console,
+// a slide tool that writes to the terminal) gets the whole launcher back
+// after it, its frame included, not only what the program changed.
+TEST(RealTerminalTest, CommandThatClearsTheTerminalGetsTheWholeScreenBack) {
+  TmuxSession session;
+  std::vector<std::string> entries = kThreeEntries;
+  entries[0] = "printf '\\033[0m\\033[H\\033[2JFolie 1' 1>/dev/tty";
+  session.WriteListFile(entries);
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
+  session.SendText(".");
+  const GoldenScreen second = LoadScreen("second.txt");
+  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
+  EXPECT_EQ(DiffColours(second, session.Colours(), BlankCells::kIgnored), "");
+}
+
+// A command that switches the kitty keyboard protocol on and ends without
+// switching it off: the keys come as that protocol sends them, with event
+// types, and each press is its key once, each release none.
+TEST(RealTerminalTest, KeysOfTheKittyProtocolLeftOnByACommand) {
+  TmuxSession session;
+  session.WriteListFile({"printf '\\033[>11u' 1>/dev/tty", "zwei", "drei"});
+  ASSERT_TRUE(session.Start());
+  ExpectStatusSoon(session, "printf '\\033[>11u' 1>/dev/tty");
+  session.SendText(".");
+  ExpectStatusSoon(session, "zwei");
+  // Page Down pressed and let go: one entry on.
+  session.SendBytes("\x1b[6;1:1~\x1b[6;1:3~");
+  ExpectStatusSoon(session, "drei");
+  // Esc pressed and let go asks once; Page Up then only beeps.
+  const int bells = session.BellCount();
+  session.SendBytes("\x1b[27u\x1b[27;1:3u\x1b[5;1:1~");
+  EXPECT_TRUE(session.WaitForBell(bells));
+  EXPECT_EQ(StatusText(session.Rows()), "Beenden?");
+  // F5 pressed and let go cancels once; Page Up then selects.
+  session.SendBytes("\x1b[15;1:1~\x1b[15;1:3~\x1b[5;1:1~\x1b[5;1:3~");
+  ExpectStatusSoon(session, "zwei");
+  // The full stop as every key is then sent confirms.
+  session.SendBytes("\x1b[27;1:1u\x1b[27;1:3u\x1b[46;1:1u\x1b[46;1:3u");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitStatus(), 0);
+}
+
 // A stop gives the terminal back to the shell; the continue takes it again
 // and paints the whole screen, whatever was written on it meanwhile. The
 // program runs as a job of a shell with job control, as from a prompt.

@@ -58,8 +58,11 @@ TEST_F(StartTest, RunsTheEntryAndSelectsTheNext) {
   // Centred in columns 3 to 78: 23 blanks, then 30 cells in light green.
   EXPECT_EQ(session_.Colours()[10].substr(25, 30), std::string(30, 'a'))
       << session_.ScreenWithColours();
-  EXPECT_TRUE(session_.WaitUntil([&] { return session_.Cursor().visible; }))
-      << "no cursor while the command runs";
+  // Once the command runs (its stty has written), no cursor stands in the
+  // launcher, where a viewer's window would leave it in sight.
+  EXPECT_TRUE(session_.WaitUntil(
+      [&] { return !TempFile("~OUT.TXT").value_or("").empty(); }));
+  EXPECT_FALSE(session_.Cursor().visible) << "a cursor while the command runs";
   EXPECT_TRUE(TempFile("~zeig_pr.bat").has_value());
 
   // Keys typed meanwhile, ended by Enter so that the waiting line counts

@@ -36,8 +36,9 @@ TEST(TerminalSizeTest, EightyByTwentyFourShowsTheWholeLauncher) {
 }
 
 // A failure on the way back from a command that wrote down to the bottom of
-// the terminal: the report and its prompt stand on rows 22 and 24, and the
-// line end after the key scrolls the terminal's rows.
+// the terminal: the report and its prompt stand on rows 22 and 24 below the
+// launcher's screen, painted anew and moved up by the report's line ends,
+// and the line end after the key scrolls the terminal's rows.
 TEST(TerminalSizeTest, EightyByTwentyFourShowsAFailureAndItsPrompt) {
   TmuxSession session;
   session.SetSize(80, 24);
@@ -54,7 +55,9 @@ TEST(TerminalSizeTest, EightyByTwentyFourShowsAFailureAndItsPrompt) {
       "Datei nicht gefunden in Modul FO_LOTS  an Adresse "
       "[0-9A-F]{4}:[0-9A-F]{4}");
   std::vector<std::string> rows = session.Rows();
-  EXPECT_EQ(rows[19], "30") << session.Screen();
+  EXPECT_EQ(session.Screen().find("30"), std::string::npos) << session.Screen();
+  EXPECT_NE(rows[0].find("Aktuelle Präsentation:"), std::string::npos)
+      << session.Screen();
   EXPECT_EQ(rows[20], "");
   EXPECT_TRUE(std::regex_match(rows[21], report)) << session.Screen();
   EXPECT_EQ(rows[22], "");
@@ -65,12 +68,63 @@ TEST(TerminalSizeTest, EightyByTwentyFourShowsAFailureAndItsPrompt) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);
   rows = session.Rows();
-  EXPECT_EQ(rows[18], "30") << session.Screen();
+  EXPECT_EQ(rows[19], "") << session.Screen();
   EXPECT_TRUE(std::regex_match(rows[20], report)) << session.Screen();
   EXPECT_EQ(rows[22], prompt);
   EXPECT_EQ(rows[23], "");
   EXPECT_EQ(session.Cursor().row, 24);
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
+}
+
+// Whether |session|'s pane of |columns| by |rows| shows |golden| at |top|,
+// |left| with nothing but blanks around it, every cell on black.
+bool ShowsCentredOnBlack(const TmuxSession& session, const GoldenScreen& golden,
+                         int columns, int rows, int top, int left) {
+  const std::vector<std::string> black(rows, std::string(columns, '0'));
+  return session.WaitUntil([&] {
+    std::vector<std::string> pane = session.Rows();
+    if (!DiffGlyphs(golden, ScreenAt(pane, top, left)).empty()) return false;
+    for (int row = 0; row < rows; ++row) {
+      const bool on_screen = row >= top && row < top + TmuxSession::kRows;
+      const std::string around =
+          on_screen ? CellsOf(pane[row], 1, left) +
+                          CellsOf(pane[row], left + 81, columns)
+                    : pane[row];
+      if (around.find_first_not_of(' ') != std::string::npos) return false;
+    }
+    return session.Backgrounds() == black;
+  });
+}
+
+// A projector's full-screen window grows the terminal just after the first
+// frame: the whole pane is the launcher's black with the screen in its
+// middle (an odd column and row of margin to the right and at the bottom),
+// after a start too, and the corner again once the pane is 80x25. tmux's
+// capture leaves out the colours of erased cells at the ends of the rows:
+// the terminal is tmux's own, whose description has no background colour
+// erase, so that the program writes every cell.
+TEST(TerminalSizeTest, GrownPaneShowsTheLauncherCentredOnBlack) {
+  TmuxSession session;
+  session.SetEnvironment("TERM", "screen");
+  session.WriteListFile(kThreeEntries);
+  ASSERT_TRUE(session.Start());
+  const GoldenScreen start = LoadScreen("start.txt");
+  ASSERT_TRUE(Shows(session, start));
+
+  ASSERT_TRUE(session.Resize(121, 41));
+  EXPECT_TRUE(ShowsCentredOnBlack(session, start, 121, 41, 8, 20))
+      << session.Screen();
+  EXPECT_EQ(DiffColours(start, ScreenAt(session.Colours(), 8, 20),
+                        BlankCells::kIgnored),
+            "");
+
+  session.SendText(".");
+  const GoldenScreen second = LoadScreen("second.txt");
+  EXPECT_TRUE(ShowsCentredOnBlack(session, second, 121, 41, 8, 20))
+      << session.Screen();
+
+  ASSERT_TRUE(session.Resize(80, 25));
+  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
 }
 
 TEST(TerminalSizeTest, SmallerTerminalShowsTheSizeNeededAndGrowsBack) {

@@ -383,8 +383,18 @@ std::vector<std::string> TmuxSession::Rows() const {
   const std::string capture =
       Tmux({"capture-pane", "-p", "-t", kSessionName}).value_or("");
   std::vector<std::string> rows = SplitRows(capture);
-  rows.resize(kRows);
+  rows.resize(static_cast<std::size_t>(std::max(kRows, PaneSize().rows)));
   return rows;
+}
+
+TmuxSession::Size TmuxSession::PaneSize() const {
+  Size size;
+  const std::string answer =
+      PaneFormat("#{pane_width} #{pane_height}");
+  if (std::sscanf(answer.c_str(), "%d %d", &size.columns, &size.rows) != 2) {
+    size = Size{};
+  }
+  return size;
 }
 
 std::string TmuxSession::ScreenWithColours(bool keep_blanks) const {
@@ -398,9 +408,9 @@ namespace {
 
 // Walks a capture with escape sequences, one cell per code point: |apply|
 // gets the parameters of each SGR sequence, |cell| the mark of each cell.
-// Rows are filled up to the pane's size with |fill|.
+// Rows are filled up to |size| (at least kColumns by kRows) with |fill|.
 std::vector<std::string> MarkCells(
-    const std::string& capture,
+    const std::string& capture, TmuxSession::Size size,
     const std::function<void(const std::string&)>& apply,
     const std::function<char()>& cell, char fill) {
   std::vector<std::string> rows(1);
@@ -431,8 +441,12 @@ std::vector<std::string> MarkCells(
       }
     }
   }
-  rows.resize(TmuxSession::kRows);
-  for (std::string& row : rows) row.resize(TmuxSession::kColumns, fill);
+  rows.resize(static_cast<std::size_t>(std::max(TmuxSession::kRows, size.rows)));
+  for (std::string& row : rows) {
+    row.resize(
+        static_cast<std::size_t>(std::max(TmuxSession::kColumns, size.columns)),
+        fill);
+  }
   return rows;
 }
 
@@ -472,7 +486,7 @@ std::vector<std::string> TmuxSession::Colours() const {
   int foreground = -1;
   bool bold = false;
   return MarkCells(
-      ScreenWithColours(),
+      ScreenWithColours(), PaneSize(),
       [&](const std::string& sgr) { ApplySgr(sgr, foreground, bold); },
       [&] { return ColourDigit(foreground, bold); }, '7');
 }
@@ -483,7 +497,7 @@ std::vector<std::string> TmuxSession::Backgrounds() const {
       Tmux({"capture-pane", "-p", "-e", "-N", "-t", kSessionName}).value_or("");
   char background = '-';
   return MarkCells(
-      capture,
+      capture, PaneSize(),
       [&](const std::string& sgr) {
         background = ApplyBackground(sgr, background);
       },
@@ -599,6 +613,17 @@ std::string CellsOf(const std::string& row, int first, int last) {
   cells.resize(std::max<std::size_t>(cells.size(), last), U' ');
   return EncodeUtf8(
       std::u32string_view(cells).substr(first - 1, last - first + 1));
+}
+
+std::vector<std::string> ScreenAt(const std::vector<std::string>& rows,
+                                  int top, int left) {
+  std::vector<std::string> screen;
+  for (int row = 1; row <= TmuxSession::kRows; ++row) {
+    const std::size_t at = static_cast<std::size_t>(top + row - 1);
+    screen.push_back(CellsOf(at < rows.size() ? rows[at] : std::string(),
+                             left + 1, left + TmuxSession::kColumns));
+  }
+  return screen;
 }
 
 void ExpectOneLineAndCursorBelow(const TmuxSession& session,

@@ -106,8 +106,15 @@ class TmuxSession {
   // unread (in canonical mode only whole lines count); -1 when unknown.
   int PendingInput() const;
 
-  // The visible screen: exactly kRows lines, each ended by '\n', UTF-8,
-  // blanks at the end of a line left out.
+  // The pane's size now; 0 by 0 when tmux does not say.
+  struct Size {
+    int columns = 0;
+    int rows = 0;
+  };
+  Size PaneSize() const;
+
+  // The visible screen: kRows lines (more in a taller pane), each ended by
+  // '\n', UTF-8, blanks at the end of a line left out.
   std::string Screen() const;
   // The visible rows as Screen() gives them.
   std::vector<std::string> Rows() const;
@@ -116,12 +123,12 @@ class TmuxSession {
   // also the blanks at the ends of the rows.
   std::string ScreenWithColours(bool keep_blanks = false) const;
   // The foreground colour of every cell as a hex digit per cell, kRows rows
-  // of kColumns characters ('7' for the terminal's default colour), read
-  // from ScreenWithColours().
+  // of kColumns characters, or the pane's size where it is larger ('7' for
+  // the terminal's default colour), read from ScreenWithColours().
   std::vector<std::string> Colours() const;
   // The background colour of every cell as a PC colour digit ('0' black),
-  // or '-' where the cell shows the terminal's own background; kRows rows
-  // of kColumns characters.
+  // or '-' where the cell shows the terminal's own background; as many rows
+  // and columns as Colours().
   std::vector<std::string> Backgrounds() const;
   // A tmux format of the pane, such as "#{insert_flag}", expanded.
   std::string PaneFormat(const std::string& format) const;
@@ -182,6 +189,11 @@ class TmuxSession {
 // The cells |first| to |last| (counted from 1) of the UTF-8 screen row |row|,
 // one code point per cell, padded with blanks.
 std::string CellsOf(const std::string& row, int first, int last);
+
+// The 80 by 25 cells of |rows| from below row |top| and right of column
+// |left| on: where the launcher's screen stands in a larger pane.
+std::vector<std::string> ScreenAt(const std::vector<std::string>& rows,
+                                  int top, int left);
 
 // Checks that the screen holds |line| in its first row and nothing else, with
 // the cursor visible at the start of row 2: how the program leaves the

@@ -1,10 +1,13 @@
 // Terminal input in arbitrary reads, with cursor questions asked and waits
-// given up in between: the filter passes on every byte that is no awaited
+// run out in between: the filter passes on every byte that is no awaited
 // answer, in order; it takes out only whole answers, no more than were
-// asked for; what it holds back is the start of one; and while the wait
-// goes on, the split of the reads changes nothing.
+// asked for; what it holds back is the start of one, and once the wait is
+// over nothing; and while the wait goes on, the split of the reads changes
+// nothing.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,24 +38,33 @@ struct Run {
   std::string input;   // every byte fed
   std::string output;  // every byte passed on as keys
   int questions = 0;
+  ReportTime now{};
 
   void Ask() {
-    AwaitCursorReport(filter);
+    AwaitCursorReport(filter, now);
     ++questions;
   }
 
-  void Feed(std::string_view bytes, bool may_hold) {
+  // Feeds |bytes| now, or with |in_wait| false once the wait is over.
+  void Feed(std::string_view bytes, bool in_wait) {
+    if (!in_wait) now = std::max(now, filter.hold_until);
     const bool passes_all = filter.awaited == 0 && filter.held.empty();
-    const std::string_view keys = FilterCursorReports(filter, bytes, may_hold);
+    const std::string_view keys = FilterCursorReports(filter, bytes, now);
     if (passes_all) Check(keys == bytes);
     input.append(bytes);
     output.append(keys);
     CheckState();
   }
 
-  void GiveUpWaiting() {
-    output += TakeHeldBytes(filter);
-    Check(filter.held.empty());
+  void RunOutTheWait() {
+    if (const auto deadline = HeldBytesDeadline(filter)) {
+      Check(*deadline == filter.hold_until);
+      Check(PassReportTime(filter, *deadline - std::chrono::nanoseconds(1))
+                .empty());
+    }
+    now = std::max(now, filter.hold_until);
+    output += PassReportTime(filter, now);
+    Check(filter.held.empty() && !HeldBytesDeadline(filter));
     CheckState();
   }
 
@@ -102,10 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     mixed.Feed(std::string_view(bytes).substr(at, taken), holds[i]);
     at += taken;
     if (asks[i] && mixed.questions < kMaxQuestions) mixed.Ask();
-    if (!holds[i]) mixed.GiveUpWaiting();
+    if (!holds[i]) mixed.RunOutTheWait();
   }
   mixed.Feed(std::string_view(bytes).substr(at), true);
-  mixed.GiveUpWaiting();
+  mixed.RunOutTheWait();
   Check(IsSubsequence(mixed.output, mixed.input));
 
   // The questions first, then the wait going on through every read: the
@@ -123,9 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     at += taken;
   }
   split.Feed(std::string_view(bytes).substr(at), true);
-  split.GiveUpWaiting();
+  split.RunOutTheWait();
   whole.Feed(bytes, true);
-  whole.GiveUpWaiting();
+  whole.RunOutTheWait();
   Check(split.output == whole.output);
   Check(split.filter.awaited == whole.filter.awaited);
   Check(split.filter.report.has_value() == whole.filter.report.has_value());

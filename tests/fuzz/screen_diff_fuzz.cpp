@@ -1,8 +1,10 @@
 // Console operations in arbitrary order with renders in between. The bytes
 // the renderer sends go through a small terminal of the kind it writes for
-// (25 rows or 24, in UTF-8 or in ASCII with a line-drawing set); after each
-// render that terminal must show what the model holds, wherever the
-// renderer believes it knows the terminal's content.
+// (80 columns by 25 rows or 24, or larger, in UTF-8 or in ASCII with a
+// line-drawing set); after each render that terminal must show what the
+// model holds where the screen stands, wherever the renderer believes it
+// knows the terminal's content, and outside the screen it writes blanks
+// only.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -36,7 +38,14 @@ struct TerminalCell {
 // renderer must not rely on (colours after a reset, the cursor in the
 // deferred wrap) aborts or shows as a wrong cell.
 struct Terminal {
-  std::array<TerminalCell, kScreenCells> cells{};
+  int columns = kScreenColumns;
+  int rows = kScreenRows;
+  std::vector<TerminalCell> cells =
+      std::vector<TerminalCell>(kScreenCells, TerminalCell{});
+  // Where the renderer places the screen, for the render being fed.
+  int screen_top = 0;
+  int screen_left = 0;
+  int screen_rows = kScreenRows;
   int row = 1;
   int column = 1;
   bool wrap_pending = false;
@@ -44,12 +53,20 @@ struct Terminal {
   int background = -1;  // PC colour 0-7, -1 unknown
   int blink = -1;
   int reverse = -1;
-  int rows = kScreenRows;
   int top = 1;
   int bottom = kScreenRows;
   bool bare_line_feed = false;
   bool line_set = false;
   int bells = 0;
+
+  TerminalCell& At(int r, int c) {
+    return cells[static_cast<std::size_t>((r - 1) * columns + (c - 1))];
+  }
+
+  bool OnScreen(int r, int c) const {
+    return r > screen_top && r <= screen_top + screen_rows &&
+           c > screen_left && c <= screen_left + kScreenColumns;
+  }
 
   int Attribute() const {
     if (foreground < 0 || background < 0 || blink < 0 || reverse < 0) {
@@ -64,12 +81,10 @@ constexpr int kPcColourOfSgr[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void ScrollRegion(Terminal& t) {
   for (int r = t.top; r < t.bottom; ++r) {
-    for (int c = 1; c <= kScreenColumns; ++c) {
-      t.cells[CellIndex(r, c)] = t.cells[CellIndex(r + 1, c)];
-    }
+    for (int c = 1; c <= t.columns; ++c) t.At(r, c) = t.At(r + 1, c);
   }
-  for (int c = 1; c <= kScreenColumns; ++c) {
-    t.cells[CellIndex(t.bottom, c)] = TerminalCell{U' ', t.Attribute()};
+  for (int c = 1; c <= t.columns; ++c) {
+    t.At(t.bottom, c) = TerminalCell{U' ', t.Attribute()};
   }
 }
 
@@ -125,34 +140,36 @@ void Csi(Terminal& t, const std::string& raw, char final_byte) {
   const auto clamp = [](int v, int high) { return std::max(1, std::min(v, high)); };
   switch (final_byte) {
     case 'H':
-      Check(at(0, 1) <= t.rows);  // never below the terminal's last row
-      t.row = clamp(at(0, 1), kScreenRows);
-      t.column = clamp(at(1, 1), kScreenColumns);
+      // Never below the terminal's last row or beyond its last column.
+      Check(at(0, 1) <= t.rows && at(1, 1) <= t.columns);
+      t.row = clamp(at(0, 1), t.rows);
+      t.column = clamp(at(1, 1), t.columns);
       break;
     case 'A':
       RelativeMove(t);
-      t.row = clamp(t.row - at(0, 1), kScreenRows);
+      t.row = clamp(t.row - at(0, 1), t.rows);
       break;
     case 'B':
       RelativeMove(t);
       Check(t.row + at(0, 1) <= t.rows);
-      t.row = clamp(t.row + at(0, 1), kScreenRows);
+      t.row = clamp(t.row + at(0, 1), t.rows);
       break;
     case 'C':
       RelativeMove(t);
-      t.column = clamp(t.column + at(0, 1), kScreenColumns);
+      t.column = clamp(t.column + at(0, 1), t.columns);
       break;
     case 'D':
       RelativeMove(t);
-      t.column = clamp(t.column - at(0, 1), kScreenColumns);
+      t.column = clamp(t.column - at(0, 1), t.columns);
       break;
     case 'G':
       RelativeMove(t);
-      t.column = clamp(at(0, 1), kScreenColumns);
+      t.column = clamp(at(0, 1), t.columns);
       break;
     case 'J':
       Check(raw == "2");
-      t.cells.fill(TerminalCell{U' ', t.Attribute()});
+      std::fill(t.cells.begin(), t.cells.end(),
+                TerminalCell{U' ', t.Attribute()});
       break;
     case 'm': {
       std::vector<int> codes;
@@ -178,9 +195,10 @@ void PutGlyph(Terminal& t, char32_t glyph) {
   Check(glyph >= 0x20 && !(glyph >= 0x7F && glyph <= 0x9F));
   // Writing here would wrap, and on the last row scroll.
   Check(!t.wrap_pending);
-  t.cells[CellIndex(t.row, t.column)] =
-      TerminalCell{glyph, t.Attribute(), t.line_set};
-  if (t.column == kScreenColumns) {
+  // Around the screen nothing but blanks.
+  Check(t.OnScreen(t.row, t.column) || glyph == U' ');
+  t.At(t.row, t.column) = TerminalCell{glyph, t.Attribute(), t.line_set};
+  if (t.column == t.columns) {
     t.wrap_pending = true;
   } else {
     ++t.column;
@@ -261,8 +279,8 @@ void Scribble(Terminal& t, FuzzedDataProvider& provider) {
   const int attribute = provider.ConsumeIntegral<std::uint8_t>();
   for (TerminalCell& cell : t.cells) cell = TerminalCell{glyph, attribute};
   t.row = provider.ConsumeIntegralInRange<int>(1, t.rows);
-  t.column = provider.ConsumeIntegralInRange<int>(1, kScreenColumns);
-  t.wrap_pending = t.column == kScreenColumns && provider.ConsumeBool();
+  t.column = provider.ConsumeIntegralInRange<int>(1, t.columns);
+  t.wrap_pending = t.column == t.columns && provider.ConsumeBool();
   t.foreground = provider.ConsumeIntegralInRange<int>(-1, 15);
   t.background = provider.ConsumeIntegralInRange<int>(-1, 7);
   t.blink = provider.ConsumeIntegralInRange<int>(-1, 1);
@@ -307,6 +325,9 @@ void Render(ConsoleModel& model, ShownScreen& shown, Terminal& terminal,
   const int bells_before = terminal.bells;
   std::string out;
   RenderDifference(model, shown, place_cursor, out);
+  terminal.screen_top = shown.top;
+  terminal.screen_left = shown.left;
+  terminal.screen_rows = shown.rows;
   Feed(terminal, out);
   Check(terminal.bells - bells_before == bells);
   Check(model.touched.none() && !model.cleared && model.scrolls == 0 &&
@@ -318,12 +339,18 @@ void Render(ConsoleModel& model, ShownScreen& shown, Terminal& terminal,
     if (shown.stale[i]) continue;
     const Cell& cell = model.cells[i];
     Check(shown.cells[i] == cell);
-    Check(terminal.cells[i] == ShownCell(shown, cell));
+    Check(terminal.At(i / kScreenColumns + 1 + shown.top,
+                      i % kScreenColumns + 1 + shown.left) ==
+          ShownCell(shown, cell));
   }
   if (place_cursor) {
     Check(!terminal.wrap_pending);
-    Check(terminal.row == std::min(model.row, shown.rows));
-    Check(terminal.column == std::min(model.column, kScreenColumns));
+    Check(terminal.row == std::min(model.row, shown.rows) + shown.top);
+    // Column 1 is the terminal's first, where a shell's line begins.
+    Check(terminal.column == (model.column == 1
+                                  ? 1
+                                  : std::min(model.column, kScreenColumns) +
+                                        shown.left));
   }
   if (shown.attribute >= 0) Check(shown.attribute == terminal.Attribute());
   if (render_again) {
@@ -347,7 +374,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   ShownScreen shown;
   Terminal terminal;
   shown.bare_line_feed = terminal.bare_line_feed = provider.ConsumeBool();
-  if (provider.ConsumeBool()) shown.rows = terminal.rows = kLeastRows;
+  if (provider.ConsumeBool()) terminal.rows = kLeastRows;
+  if (provider.ConsumeBool()) {  // a projector's full-screen terminal
+    terminal.columns = provider.ConsumeIntegralInRange<int>(80, 130);
+    terminal.rows = provider.ConsumeIntegralInRange<int>(24, 45);
+  }
+  terminal.cells.assign(
+      static_cast<std::size_t>(terminal.columns * terminal.rows),
+      TerminalCell{});
+  SetTerminalSize(shown, terminal.columns, terminal.rows);
   terminal.bottom = terminal.rows;
   if (provider.ConsumeBool()) shown.glyphs = &AsciiGlyphs();
   if (provider.ConsumeBool()) Scribble(terminal, provider);

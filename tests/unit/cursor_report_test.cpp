@@ -5,16 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// One read from the terminal, and whether the wait for the answer goes on.
+using std::chrono::milliseconds;
+
+// When the question is asked; any time will do.
+constexpr ReportTime kAsked{};
+// The first moment after the wait for the answer.
+constexpr int kAfterTheWait =
+    static_cast<int>(milliseconds(kCursorReportWait).count());
+
+// One read from the terminal, and when it came after the question.
 struct Read {
   std::string bytes;
-  bool may_hold = true;
+  int at_milliseconds = 0;
 };
 
 // What the filter made of the reads: the keys passed on, the bytes held
@@ -36,10 +45,11 @@ void PrintTo(const Outcome& outcome, std::ostream* out) {
 
 Outcome Filter(int questions, const std::vector<Read>& reads) {
   CursorReportFilter filter;
-  for (int i = 0; i < questions; ++i) AwaitCursorReport(filter);
+  for (int i = 0; i < questions; ++i) AwaitCursorReport(filter, kAsked);
   Outcome outcome;
   for (const Read& read : reads) {
-    outcome.keys += FilterCursorReports(filter, read.bytes, read.may_hold);
+    outcome.keys += FilterCursorReports(
+        filter, read.bytes, kAsked + milliseconds(read.at_milliseconds));
   }
   outcome.held = filter.held;
   if (filter.report) {
@@ -80,10 +90,20 @@ TEST(CursorReportFilter, TheStartOfAnAnswerWaitsForItsRest) {
   EXPECT_EQ(Filter(1, {{".\x1b"}}), (Outcome{".", "\x1b", "none", 1}));
 }
 
+// A slow link delivers the answer late, or its ESC long before the rest:
+// it is still no key, not Esc and then beeps.
+TEST(CursorReportFilter, AnAnswerInPiecesFarApartIsTakenOut) {
+  EXPECT_EQ(Filter(1, {{"\x1b", 100}, {"[5;1R", 250}}),
+            (Outcome{"", "", "5;1", 0}));
+  EXPECT_EQ(Filter(1, {{"\x1b[5", 900}, {";1R.", kAfterTheWait - 1}}),
+            (Outcome{".", "", "5;1", 0}));
+}
+
 TEST(CursorReportFilter, AfterTheWaitOnlyWholeAnswersAreTakenOut) {
-  EXPECT_EQ(Filter(1, {{".\x1b[24;8", false}}),
+  EXPECT_EQ(Filter(1, {{".\x1b[24;8", kAfterTheWait}}),
             (Outcome{".\x1b[24;8", "", "none", 1}));
-  EXPECT_EQ(Filter(1, {{"\x1b[5;5R.", false}}), (Outcome{".", "", "5;5", 0}));
+  EXPECT_EQ(Filter(1, {{"\x1b[5;5R.", kAfterTheWait + 5000}}),
+            (Outcome{".", "", "5;5", 0}));
 }
 
 TEST(CursorReportFilter, AnswersComeInTheOrderAsked) {
@@ -97,22 +117,27 @@ TEST(CursorReportFilter, AnswersComeInTheOrderAsked) {
 
 TEST(CursorReportFilter, HeldBytesAreKeysOnceTheWaitIsOver) {
   CursorReportFilter filter;
-  AwaitCursorReport(filter);
-  EXPECT_EQ(FilterCursorReports(filter, ".\x1b[7", true), ".");
-  EXPECT_EQ(TakeHeldBytes(filter), "\x1b[7");
+  AwaitCursorReport(filter, kAsked);
+  EXPECT_FALSE(HeldBytesDeadline(filter).has_value());
+  EXPECT_EQ(FilterCursorReports(filter, ".\x1b[7", kAsked), ".");
+  const ReportTime end = kAsked + kCursorReportWait;
+  EXPECT_EQ(HeldBytesDeadline(filter), end);
+  EXPECT_EQ(PassReportTime(filter, end - milliseconds(1)), "");
+  EXPECT_EQ(PassReportTime(filter, end), "\x1b[7");
   EXPECT_TRUE(filter.held.empty());
+  EXPECT_FALSE(HeldBytesDeadline(filter).has_value());
   // The answer is still awaited: when it comes late, it is no key.
-  EXPECT_EQ(FilterCursorReports(filter, "\x1b[7;1R", false), "");
+  EXPECT_EQ(FilterCursorReports(filter, "\x1b[7;1R", end), "");
   ASSERT_TRUE(filter.report.has_value());
   EXPECT_EQ(filter.report->row, 7);
 }
 
 TEST(CursorReportFilter, AQuestionForgetsTheAnswerBefore) {
   CursorReportFilter filter;
-  AwaitCursorReport(filter);
-  FilterCursorReports(filter, "\x1b[3;3R", true);
+  AwaitCursorReport(filter, kAsked);
+  FilterCursorReports(filter, "\x1b[3;3R", kAsked);
   ASSERT_TRUE(filter.report.has_value());
-  AwaitCursorReport(filter);
+  AwaitCursorReport(filter, kAsked);
   EXPECT_FALSE(filter.report.has_value());
 }
 

@@ -117,6 +117,43 @@ TEST(KeyDecoderTest, RxvtKeys) {
   });
 }
 
+// A command may leave the kitty protocol's flags on (keys as CSI code u,
+// with event types) or xterm's modifyOtherKeys: the keys they name are the
+// keys, a release is none, and so is a modifier key pressed alone.
+TEST(KeyDecoderTest, KittyProtocolAndModifyOtherKeys) {
+  ExpectDecodes({
+      {"\x1b[27u", {kEsc}},
+      {"\x1b[27;1:1u", {kEsc}},
+      {"\x1b[27;1:2u", {kEsc}},  // held down: a repeat
+      {"\x1b[27;1:3u", {}},
+      {"\x1b[27;65u", {kEsc}},  // Caps Lock on
+      {"\x1b[46u\x1b[46;1:3u", {"."}},
+      {"\x1b[46;;46u", {"."}},  // with its text
+      {"\x1b[6;1:1~\x1b[6;1:3~", {kPageDown}},
+      {"\x1b[5;1:1~\x1b[5;1:3~", {kPageUp}},
+      {"\x1b[15;1:1~\x1b[15;1:3~", {kF5}},
+      {"\x1b[6;129~", {kPageDown}},  // Num Lock on
+      {"\x1b[6;5:1~", {Scan(0x76)}},  // Ctrl+Page Down
+      {"\x1b[1;2:1P\x1b[1;2:3P", {Scan(0x54)}},  // Shift+F1
+      {"\x1b[13u\x1b[9u", {"\r", "\t"}},
+      {"\x1b[9;2u", {Scan(0x0F)}},  // Shift+Tab
+      {"\x1b[99;5u", {"\x03"}},      // Ctrl+C
+      {"\x1b[97;2u\x1b[46:62;2u", {"A", ">"}},
+      // Shift with the full stop is the layout's other key, unnamed here.
+      {"\x1b[46;2u\x1b[46;130u", {}},
+      // As kitty sends them with Num Lock on: the keypad's full stop, Ctrl+C.
+      {"\x1b[57409;129u\x1b[99;133u", {".", "\x03"}},
+      {"\x1b[113;3u", {Scan(0x10)}},  // Alt+q
+      {"\x1b[228u", {Cp437("ä")}},
+      // The keypad's own code points: Page Down, Page Up, the full stop.
+      {"\x1b[57422u\x1b[57421u\x1b[57409u", {kPageDown, kPageUp, "."}},
+      // Shift pressed and let go alone, Super with the full stop, F13.
+      {"\x1b[57441;2u\x1b[57441;1:3u\x1b[46;9u\x1b[57376u", {}},
+      {"\x1b[?1u.", {"."}},  // the answer to a question for the flags
+      {"\x1b[27;5;99~\x1b[27;1;46~", {"\x03", "."}},  // modifyOtherKeys
+  });
+}
+
 TEST(KeyDecoderTest, ApplicationKeypadGivesItsCharacters) {
   ExpectDecodes({
       {"\x1bOn", {"."}},

@@ -17,14 +17,18 @@
 
 namespace {
 
-// A terminal of 25 rows (or 24) by 80 columns that understands the
-// sequences the renderer may send; anything else fails the test. It counts the cells
-// written and the bells, and scrolls where a real terminal would. Without
-// |bce| it erases as GNU screen does, in its own background, which no cell
-// of the model has.
+// A terminal of 25 rows (or 24, or more) by 80 columns (or more) that
+// understands the sequences the renderer may send; anything else fails the
+// test. It counts the cells written and the bells, and scrolls where a real
+// terminal would. SGR 0 gives its own colours, which no cell of the model
+// has, and so do the cells it adds when it grows. Without |bce| it erases as
+// GNU screen does, in its own background.
 class FakeTerminal {
  public:
   static constexpr int kOwnBackground = -1;
+  // Bits beside a cell's attribute: the terminal's own foreground and
+  // background instead of the attribute's.
+  static constexpr int kOwnColours = 0x200 | 0x400;
 
   // A cell: its character (a byte where the terminal is not in UTF-8),
   // its attribute with kReverseVideo, and whether it came from the
@@ -36,8 +40,38 @@ class FakeTerminal {
     bool operator==(const Glyph&) const = default;
   };
 
-  explicit FakeTerminal(int rows = kScreenRows)
-      : rows_(rows), bottom_(rows), cells_(kScreenCells) {}
+  explicit FakeTerminal(int rows = kScreenRows, int columns = kScreenColumns)
+      : rows_(rows),
+        columns_(columns),
+        bottom_(rows),
+        cells_(static_cast<std::size_t>(rows * columns), OwnBlank()) {}
+
+  // Grows or shrinks as a window does: the cells keep their places from the
+  // top left, new ones show the terminal's own colours.
+  void Resize(int rows, int columns) {
+    std::vector<Glyph> cells(static_cast<std::size_t>(rows * columns),
+                             OwnBlank());
+    for (int r = 1; r <= std::min(rows, rows_); ++r) {
+      for (int c = 1; c <= std::min(columns, columns_); ++c) {
+        cells[static_cast<std::size_t>((r - 1) * columns + c - 1)] = At(r, c);
+      }
+    }
+    cells_ = std::move(cells);
+    rows_ = rows;
+    columns_ = columns;
+    top_ = 1;
+    bottom_ = rows;
+    Place(1, 1);
+  }
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
+  // Whether the cell shows the terminal's own background.
+  bool OwnBackgroundAt(int row, int column) {
+    const int attribute = At(row, column).attribute;
+    return attribute == kOwnBackground || (attribute & 0x400) != 0;
+  }
 
   void Feed(const std::string& bytes) {
     std::size_t pos = 0;
@@ -72,11 +106,14 @@ class FakeTerminal {
     }
   }
 
-  Glyph& At(int row, int column) { return cells_[CellIndex(row, column)]; }
+  Glyph& At(int row, int column) {
+    return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
+  }
 
   int writes = 0;
   int bells = 0;
-  // Scrolls of all 25 rows, which would move row 25: never wanted.
+  // Scrolls of all rows of a terminal of 25 or more, which would move row
+  // 25 of the screen: never wanted.
   int screen_scrolls = 0;
   bool bce = true;
   bool utf8 = true;  // else every byte is a cell
@@ -163,7 +200,7 @@ class FakeTerminal {
     constexpr int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     for (const int code : codes) {
       if (code == 0) {
-        attribute_ = 0x07;
+        attribute_ = 0x07 | kOwnColours;
       } else if (code == 7) {
         attribute_ |= kReverseVideo;
       } else if (code == 27) {
@@ -173,11 +210,11 @@ class FakeTerminal {
       } else if (code == 25) {
         attribute_ &= ~0x80;
       } else if (code >= 30 && code <= 37) {
-        attribute_ = (attribute_ & ~0x0F) | kPc[code - 30];
+        attribute_ = (attribute_ & ~0x20F) | kPc[code - 30];
       } else if (code >= 90 && code <= 97) {
-        attribute_ = (attribute_ & ~0x0F) | (kPc[code - 90] + 8);
+        attribute_ = (attribute_ & ~0x20F) | (kPc[code - 90] + 8);
       } else if (code >= 40 && code <= 47) {
-        attribute_ = (attribute_ & ~0x70) | (kPc[code - 40] << 4);
+        attribute_ = (attribute_ & ~0x470) | (kPc[code - 40] << 4);
       } else {
         ADD_FAILURE() << "unknown SGR " << code;
       }
@@ -186,8 +223,9 @@ class FakeTerminal {
 
   void Place(int r, int c) {
     if (r > rows_) ADD_FAILURE() << "row " << r << " of " << rows_;
+    if (c > columns_) ADD_FAILURE() << "column " << c << " of " << columns_;
     row = std::clamp(r, 1, rows_);
-    column = std::clamp(c, 1, kScreenColumns);
+    column = std::clamp(c, 1, columns_);
     pending_wrap_ = false;
   }
 
@@ -201,17 +239,17 @@ class FakeTerminal {
   }
 
   void ScrollUp(int top, int bottom) {
-    if (top == 1 && bottom == kScreenRows) ++screen_scrolls;
-    std::copy(cells_.begin() + CellIndex(top + 1, 1),
-              cells_.begin() + CellIndex(bottom + 1, 1),
-              cells_.begin() + CellIndex(top, 1));
-    std::fill(cells_.begin() + CellIndex(bottom, 1),
-              cells_.begin() + CellIndex(bottom + 1, 1), Blank());
+    if (top == 1 && bottom == rows_ && rows_ >= kScreenRows) ++screen_scrolls;
+    const auto at = [this](int r) { return cells_.begin() + (r - 1) * columns_; };
+    std::copy(at(top + 1), at(bottom + 1), at(top));
+    std::fill(at(bottom), at(bottom + 1), Blank());
   }
 
   Glyph Blank() const {
     return {U' ', bce ? attribute_ & ~kReverseVideo : kOwnBackground};
   }
+
+  static Glyph OwnBlank() { return {U' ', 0x07 | kOwnColours}; }
 
   void Print(char32_t code_point) {
     if (pending_wrap_) {
@@ -220,7 +258,7 @@ class FakeTerminal {
     }
     At(row, column) = Glyph{code_point, attribute_, line_set_};
     ++writes;
-    if (column == kScreenColumns) {
+    if (column == columns_) {
       pending_wrap_ = true;
     } else {
       ++column;
@@ -228,6 +266,7 @@ class FakeTerminal {
   }
 
   int rows_;
+  int columns_;
   int top_ = 1;
   int bottom_;
   std::vector<Glyph> cells_;
@@ -247,12 +286,36 @@ class ScreenDiffTest : public testing::Test {
     return out;
   }
 
-  // Rows 1 to |shown_.rows|: the rest is not on the terminal.
+  // Rows 1 to |shown_.rows|, where the screen stands: the rest is not on
+  // the terminal.
   void ExpectTerminalShowsModel() {
     for (int row = 1; row <= shown_.rows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
-        ASSERT_EQ(terminal_.At(row, column), Shown(CellAt(model_, row, column)))
+        ASSERT_EQ(terminal_.At(row + shown_.top, column + shown_.left),
+                  Shown(CellAt(model_, row, column)))
             << row << "," << column;
+      }
+    }
+  }
+
+  // Every cell of the terminal outside the screen: a blank, nowhere the
+  // terminal's own background, and with |black| on black.
+  void ExpectBlanksAroundTheScreen(bool black) {
+    for (int row = 1; row <= terminal_.rows(); ++row) {
+      for (int column = 1; column <= terminal_.columns(); ++column) {
+        const bool on_screen = row > shown_.top &&
+                               row <= shown_.top + shown_.rows &&
+                               column > shown_.left &&
+                               column <= shown_.left + kScreenColumns;
+        if (on_screen) continue;
+        ASSERT_FALSE(terminal_.OwnBackgroundAt(row, column))
+            << row << "," << column;
+        ASSERT_EQ(terminal_.At(row, column).code_point, U' ')
+            << row << "," << column;
+        if (black) {
+          ASSERT_EQ(terminal_.At(row, column).attribute & 0x70, 0)
+              << row << "," << column;
+        }
       }
     }
   }
@@ -288,11 +351,14 @@ class ScreenDiffTest : public testing::Test {
   FakeTerminal terminal_;
 };
 
-TEST_F(ScreenDiffTest, UnknownTerminalGetsEveryCell) {
+// Whatever it showed, an unknown terminal is erased in the launcher's black
+// and shows every cell of the model.
+TEST_F(ScreenDiffTest, UnknownTerminalIsPaintedWhole) {
   LocateCursor(model_, 3, 3);
   WriteText(model_, "Hallo");
-  Render();
-  EXPECT_EQ(terminal_.writes, kScreenCells);
+  const std::string out = Render();
+  EXPECT_EQ(out.rfind("\x1b[0;37;40m\x1b[H\x1b[2J", 0), 0u) << out;
+  EXPECT_EQ(terminal_.writes, 5);
   EXPECT_EQ(terminal_.screen_scrolls, 0);
   ExpectTerminalShowsModel();
   EXPECT_TRUE(model_.touched.none());
@@ -535,7 +601,7 @@ TEST_F(ScreenDiffTest, LastCellDoesNotScrollTheTerminal) {
   LocateCursor(model_, 25, 79);
   WriteText(model_, "YZ");
   const std::string out = Render(/*place_cursor=*/true);
-  EXPECT_EQ(out, "\x1b[25;79HYZ\x1b[25;80H");
+  EXPECT_EQ(out, "\bYZ\x1b[25;80H");
   EXPECT_EQ(terminal_.screen_scrolls, 0);
   ExpectTerminalShowsModel();
 }
@@ -580,15 +646,20 @@ TEST_F(ScreenDiffTest, WithoutBackgroundEraseTheBlanksAreWritten) {
 // with and without background colour erase, and in a terminal of 24 rows
 // its rows 1 to 24 (row 25 is never written to).
 TEST_F(ScreenDiffTest, TerminalFollowsRandomWork) {
-  for (const int rows : {kScreenRows, kLeastRows}) {
+  struct Size {
+    int columns, rows;
+  };
+  for (const Size size : {Size{80, kScreenRows}, Size{80, kLeastRows},
+                          Size{101, 32}, Size{90, kLeastRows}}) {
     for (const bool bce : {true, false}) {
-      SCOPED_TRACE(testing::Message() << rows << " rows, bce " << bce);
-      terminal_ = FakeTerminal(rows);
+      SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows
+                                      << ", bce " << bce);
+      terminal_ = FakeTerminal(size.rows, size.columns);
       shown_ = ShownScreen();
       model_ = ConsoleModel();
       terminal_.bce = bce;
       shown_.erase_fills_background = bce;
-      shown_.rows = rows;
+      SetTerminalSize(shown_, size.columns, size.rows);
       RandomWork();
     }
   }
@@ -619,7 +690,133 @@ TEST_F(ScreenDiffTest, TwentyFourRowsLeaveRow25Unseen) {
   EXPECT_EQ(terminal_.column, 7);
 }
 
-// The glyphs of the C locale: ASCII, the line set of |line_set|.
+// The launcher's picture, as the frame gives it: a clear, then text at the
+// corners of the screen and in its middle.
+void DrawPicture(ConsoleModel& model) {
+  SetColor(model, 7, 0);
+  ClearScreen(model);
+  SetColor(model, 3);
+  WriteText(model, "Titel");
+  LocateCursor(model, 11, 30);
+  SetColor(model, 10);
+  WriteText(model, "Mitte");
+  LocateCursor(model, 21, 76);
+  SetColor(model, 7);
+  WriteText(model, "Ende");
+  LocateCursor(model, 22, 1);
+}
+
+// A terminal larger than the screen (a projector's full-screen window)
+// shows it centred, an odd column or row of margin to the right and at the
+// bottom, and every cell around it black: also where erasing keeps the
+// terminal's own background. 80 by 24 keeps row 25 unseen.
+TEST_F(ScreenDiffTest, LargerTerminalShowsTheScreenCentredOnBlack) {
+  struct Case {
+    int columns, rows, left, top;
+  };
+  const Case kCases[] = {
+      {120, 40, 20, 7}, {81, 26, 0, 0}, {83, 28, 1, 1},
+      {200, 60, 60, 17}, {80, 24, 0, 0}, {100, 24, 10, 0},
+  };
+  for (const Case& c : kCases) {
+    for (const bool bce : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << ", bce "
+                                      << bce);
+      terminal_ = FakeTerminal(c.rows, c.columns);
+      terminal_.bce = bce;
+      shown_ = ShownScreen();
+      shown_.erase_fills_background = bce;
+      SetTerminalSize(shown_, c.columns, c.rows);
+      MarkShownStale(shown_);  // the terminal's own text, as at the start
+      model_ = ConsoleModel();
+      DrawPicture(model_);
+      Render(/*place_cursor=*/true);
+      EXPECT_EQ(shown_.left, c.left);
+      EXPECT_EQ(shown_.top, c.top);
+      ExpectTerminalShowsModel();
+      ExpectBlanksAroundTheScreen(/*black=*/true);
+      EXPECT_EQ(terminal_.At(c.top + 1, c.left + 1).code_point, U'T');
+      EXPECT_EQ(terminal_.screen_scrolls, 0);
+      // The write position in column 1 is the start of the terminal's line.
+      EXPECT_EQ(terminal_.row, c.top + 22);
+      EXPECT_EQ(terminal_.column, 1);
+      // Moves and scrolls stay within the screen.
+      LocateCursor(model_, 24, 1);
+      WriteLine(model_, "unten");
+      WriteText(model_, "\tx");
+      LocateCursor(model_, 5, 79);
+      WriteText(model_, "ab");
+      Render(/*place_cursor=*/true);
+      ExpectTerminalShowsModel();
+      ExpectBlanksAroundTheScreen(/*black=*/true);
+      EXPECT_EQ(terminal_.row, c.top + 5);
+      EXPECT_EQ(terminal_.column, c.left + 80);
+    }
+  }
+}
+
+// A terminal that grows (xterm's full screen grows the window just after
+// the first frame) is painted whole: the cells it added are black, the
+// screen moves to the middle.
+TEST_F(ScreenDiffTest, GrownTerminalIsPaintedWholeAndCentred) {
+  for (const bool bce : {true, false}) {
+    SCOPED_TRACE(testing::Message() << "bce " << bce);
+    terminal_ = FakeTerminal();
+    terminal_.bce = bce;
+    shown_ = ShownScreen();
+    shown_.erase_fills_background = bce;
+    SetTerminalSize(shown_, kScreenColumns, kScreenRows);
+    model_ = ConsoleModel();
+    DrawPicture(model_);
+    Render();
+    terminal_.Resize(48, 128);
+    // What the platform does on a resize.
+    SetTerminalSize(shown_, 128, 48);
+    ForgetShown(shown_);
+    Render(/*place_cursor=*/true);
+    EXPECT_EQ(shown_.left, 24);
+    EXPECT_EQ(shown_.top, 11);
+    ExpectTerminalShowsModel();
+    ExpectBlanksAroundTheScreen(/*black=*/true);
+    // Shrunk back, it is at the corner again.
+    terminal_.Resize(25, 80);
+    SetTerminalSize(shown_, 80, 25);
+    ForgetShown(shown_);
+    Render();
+    EXPECT_EQ(shown_.left, 0);
+    ExpectTerminalShowsModel();
+  }
+}
+
+// After a started command, which may have cleared the terminal or drawn on
+// it, the whole screen comes back from the model, not only what the
+// program changed since.
+TEST_F(ScreenDiffTest, RepaintAfterACommandBringsBackTheWholeScreen) {
+  for (const bool bce : {true, false}) {
+    SCOPED_TRACE(testing::Message() << "bce " << bce);
+    terminal_ = FakeTerminal(30, 100);
+    terminal_.bce = bce;
+    shown_ = ShownScreen();
+    shown_.erase_fills_background = bce;
+    SetTerminalSize(shown_, 100, 30);
+    model_ = ConsoleModel();
+    DrawPicture(model_);
+    Render();
+    // The command: the terminal's own colours, a clear, some text.
+    terminal_.Feed("\x1b[0m\x1b[H\x1b[2JBildbetrachter\x1b[30;90Hx");
+    // What the platform does when it takes the terminal back.
+    ForgetShown(shown_);
+    LocateCursor(model_, 11, 30);
+    SetColor(model_, 7);
+    WriteText(model_, "neu  ");
+    Render();
+    ExpectTerminalShowsModel();
+    ExpectBlanksAroundTheScreen(/*black=*/true);
+    EXPECT_EQ(terminal_.At(shown_.top + 1, shown_.left + 1).code_point, U'T');
+  }
+}
+
+// The glyphs of the C locale: ASCII, the line set of |line_set|.// The glyphs of the C locale: ASCII, the line set of |line_set|.
 TerminalGlyphs AsciiGlyphs(const LineSet& line_set) {
   std::array<std::optional<unsigned char>, 256> ascii{};
   for (int byte = 0x20; byte < 0x7F; ++byte) {
@@ -703,6 +900,7 @@ void ScreenDiffTest::RandomWork() {
       Render(pick(0, 1) == 1);
       EXPECT_EQ(terminal_.screen_scrolls, 0);
       ExpectTerminalShowsModel();
+      ExpectBlanksAroundTheScreen(/*black=*/false);
     }
   }
 }
@@ -727,12 +925,34 @@ TEST(SizeNoticeTest, OneLineWithBothSizesCutToTheWidth) {
     ShownScreen shown;
     shown.known = true;
     shown.attribute = 0x07;
+    SetTerminalSize(shown, c.columns, c.rows);
     std::string out;
-    RenderSizeNotice(c.columns, c.rows, shown, out);
-    EXPECT_EQ(out, "\x1b[0m\x1b[H\x1b[2J" + c.line);
+    RenderSizeNotice(shown, out);
+    // On the launcher's black, not the terminal's own colours.
+    EXPECT_EQ(out, "\x1b[0;37;40m\x1b[H\x1b[2J" + c.line);
     EXPECT_FALSE(shown.known);  // painted whole when large enough again
     EXPECT_EQ(shown.attribute, -1);
   }
+}
+
+// Where erasing keeps the terminal's own background, the blanks around the
+// notice are written.
+TEST(SizeNoticeTest, WithoutBackgroundEraseEveryCellIsWritten) {
+  FakeTerminal terminal(20, 60);
+  terminal.bce = false;
+  ShownScreen shown;
+  shown.erase_fills_background = false;
+  SetTerminalSize(shown, 60, 20);
+  std::string out;
+  RenderSizeNotice(shown, out);
+  terminal.Feed(out);
+  for (int row = 1; row <= 20; ++row) {
+    for (int column = 1; column <= 60; ++column) {
+      ASSERT_FALSE(terminal.OwnBackgroundAt(row, column))
+          << row << "," << column;
+    }
+  }
+  EXPECT_EQ(terminal.At(1, 1).code_point, U'F');
 }
 
 // The last screen in a small terminal: what fits of the model, nothing
@@ -745,8 +965,9 @@ TEST_F(ScreenDiffTest, ClippedScreenWritesOnlyWhatFits) {
   LocateCursor(model_, 3, 55);
   WriteText(model_, "abcdefghij");
   LocateCursor(model_, 22, 70);
+  SetTerminalSize(shown_, 60, 20);
   std::string out;
-  RenderClipped(model_, 60, 20, true, shown_, out);
+  RenderClipped(model_, true, shown_, out);
   terminal_.writes = 0;
   terminal_.Feed(out);
   EXPECT_EQ(terminal_.writes, 60 * 20);

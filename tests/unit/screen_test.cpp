@@ -229,6 +229,39 @@ TEST_F(ScreenTest, DigitTableHoldsFourWideCells) {
   }
 }
 
+// Where the console shows every block as one whole cell (a terminal outside
+// UTF-8), the digits are whole blocks five rows high, down to the blank row
+// under them: each differs from every other in three cells or more, seen
+// from the back of the room, and 8 shows its two holes.
+TEST_F(ScreenTest, WholeBlockDigitsStayApartWithoutHalfBlocks) {
+  LoadDigitGlyphs(DigitCells::kWholeBlocks);
+  std::vector<std::string> lit(10);  // '#' for a block, '.' for a blank
+  for (int digit = 0; digit < 10; ++digit) {
+    SCOPED_TRACE(digit);
+    for (int row = 6; row <= 11; ++row) Scribble(row);
+    ShowNumber(digit * 11);
+    for (int row = 6; row <= 10; ++row) {
+      EXPECT_EQ(Cells(row, 36, 39), Cells(row, 41, 44));
+      EXPECT_EQ(Cells(row, 45, 45), "X");
+      for (const char cell : Cells(row, 41, 44)) {
+        ASSERT_TRUE(cell == ' ' || cell == '\xDB') << row;  // blank or █
+        lit[digit] += cell == ' ' ? '.' : '#';
+      }
+    }
+    EXPECT_EQ(Cells(11, 36, 44), std::string(9, 'X'));  // the status row
+  }
+  for (int a = 0; a < 10; ++a) {
+    for (int b = a + 1; b < 10; ++b) {
+      int differing = 0;
+      for (std::size_t i = 0; i < lit[a].size(); ++i) {
+        differing += lit[a][i] != lit[b][i];
+      }
+      EXPECT_GE(differing, 3) << a << " and " << b;
+    }
+  }
+  EXPECT_EQ(lit[8], "####" "#..#" "####" "#..#" "####");
+}
+
 TEST_F(ScreenTest, NumberShowsItsTwoLowestDigitsWithLeadingZero) {
   std::vector<int> numbers;
   for (int n = 1; n <= 20; ++n) numbers.push_back(n);

@@ -26,6 +26,20 @@ const LineSet kXtermLines = {
     "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B",
     ""};
 
+// Whether the half blocks show as halves: in UTF-8 and in a codeset that
+// has them (IBM850), not where they become reverse blanks or '?'.
+TEST(TerminalGlyphsTest, HalfBlocksShowWhereTheCodesetHasThem) {
+  EXPECT_TRUE(ShowsHalfBlocks(nullptr));
+  const TerminalGlyphs ascii = CodesetGlyphs(Ascii(), kXtermLines, true);
+  EXPECT_FALSE(ShowsHalfBlocks(&ascii));
+  const TerminalGlyphs plain = CodesetGlyphs(Ascii(), LineSet{}, false);
+  EXPECT_FALSE(ShowsHalfBlocks(&plain));
+  OwnBytes ibm850 = Ascii();
+  for (const unsigned char block : {0xDB, 0xDC, 0xDF}) ibm850[block] = block;
+  const TerminalGlyphs with_halves = CodesetGlyphs(ibm850, kXtermLines, true);
+  EXPECT_TRUE(ShowsHalfBlocks(&with_halves));
+}
+
 // In the C locale every cell is one ASCII byte: lines from the terminal's
 // set (double lines as single ones), blocks as reverse blanks, letters
 // without their marks, '?' for the rest.

@@ -263,16 +263,16 @@ TEST_F(WineFailureTest, TempThatDoesNotExist) {
   ExpectReportOnStart("Pfad nicht gefunden");
 }
 
-// While a command runs the console is its own: the cursor shows, and
-// Ctrl+C ends the command, not the program.
+// While a command runs the console is its own: Ctrl+C ends the command,
+// not the program. No cursor stands in the launcher meanwhile, where a
+// viewer's window would leave it in sight.
 TEST_F(WineTest, CtrlCWhileACommandRunsEndsOnlyTheCommand) {
   ASSERT_NO_FATAL_FAILURE(StartWith("ping -n 60 127.0.0.1\r\necho zwei\r\n"));
   ExpectStatusSoon("ping -n 60 127.0.0.1");
   Press(session_, ".");
   ExpectStatusSoon(kPlaying);
-  ASSERT_TRUE(session_.WaitUntil([&] { return session_.Cursor().visible; }))
-      << "no cursor while the command runs";
   ASSERT_TRUE(session_.WaitUntil([] { return HostProcessRuns("ping -n 60"); }));
+  EXPECT_FALSE(session_.Cursor().visible) << "a cursor while the command runs";
   Press(session_, "C-c");
   ExpectStatusSoon("echo zwei");
   EXPECT_FALSE(session_.Cursor().visible);

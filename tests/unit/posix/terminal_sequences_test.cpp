@@ -24,16 +24,18 @@ struct Terminal {
   std::optional<TerminalGlyphs> glyphs;  // none in UTF-8
 };
 
-// Everything written when a command is handed the terminal and when it
-// comes back (with both standard handles the terminal, or only the output),
-// and on the ways out, in the order written.
+// Everything written on the ways out, when a command comes back (with both
+// standard handles the terminal, or only the output), and when a command is
+// handed the terminal, in the order written.
 std::vector<std::string> WrittenAroundACommand(const Terminal& terminal) {
   PrepareModeStrings(terminal.description,
                      terminal.glyphs ? &*terminal.glyphs : nullptr);
-  return {LeaveSequence(), TakeSequence() + std::string(kNormalScreen),
+  const std::string screen_and_keyboard =
+      std::string(kNormalScreen) + std::string(kNormalKeyboard);
+  return {LeaveSequence(), TakeSequence() + screen_and_keyboard,
           std::string(kNormalModes) + std::string(kHideCursor) +
-              std::string(kNormalScreen),
-          std::string(kWholeScreen)};
+              screen_and_keyboard,
+          std::string(kWholeScreen), CommandSequence()};
 }
 
 // Without a description, xterm's in UTF-8 and in ASCII, and GNU screen's
@@ -108,6 +110,8 @@ TEST(TerminalSequencesTest, EveryModeACommandLeavesIsPutBack) {
       {"focus reports", "\x1b[?1004l"},
       {"bracketed paste", "\x1b[?2004l"},
       {"application cursor keys", "\x1b[?1l"},
+      {"the kitty keyboard protocol's flags", "\x1b[=0;1u"},
+      {"xterm's modifyOtherKeys", "\x1b[>4;0m"},
   };
   for (const Terminal& terminal : Terminals()) {
     const std::vector<std::string> written = WrittenAroundACommand(terminal);
@@ -118,10 +122,21 @@ TEST(TerminalSequencesTest, EveryModeACommandLeavesIsPutBack) {
       EXPECT_NE(leave.find(mode.reset), std::string::npos) << mode.mode;
     }
     // A terminal in VT52 mode reads no CSI: its exit comes first.
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (const std::size_t i : {0, 1, 2, 4}) {
       EXPECT_EQ(written[i].rfind("\x1b<", 0), 0u)
           << testing::PrintToString(written[i]);
     }
+    // The keyboard's flags belong to the screen on show: they are put back
+    // once more after the normal screen.
+    for (const std::size_t i : {0, 1, 2, 4}) {
+      EXPECT_GT(written[i].rfind(kNormalKeyboard),
+                written[i].find(kNormalScreen))
+          << testing::PrintToString(written[i]);
+    }
+    // A command is handed the modes of the way out, the cursor left hidden
+    // for a viewer in front of the launcher; the way out shows it.
+    EXPECT_EQ(leave, written[4] + std::string(kShowCursor));
+    EXPECT_EQ(written[4].find(kShowCursor), std::string::npos);
     // The line set is ready where it needs enabling, and left.
     if (!terminal.glyphs) continue;
     const TerminalGlyphs& glyphs = *terminal.glyphs;
