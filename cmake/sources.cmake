@@ -27,6 +27,7 @@ set(core_sources
   core/line_reader.cpp
   core/pc_keys.cpp
   core/screen_diff.cpp
+  core/shell_reader.cpp
   core/shell_scan.cpp
   core/shown_screen.cpp
   core/terminal_glyphs.cpp
