@@ -10,6 +10,7 @@
 set(core_sources
   core/batch_line.cpp
   core/cmd_escaping.cpp
+  core/cmd_reader.cpp
   core/cmd_scan.cpp
   core/compiled_terminfo.cpp
   core/command_line.cpp
