@@ -102,6 +102,7 @@ set(screen_sources
 )
 
 set(control_sources
+  control/entry_check.cpp
   control/key_dispatch.cpp
   control/list_check.cpp
   control/list_file.cpp

@@ -2,9 +2,8 @@
 // command interpreter that runs it.
 #pragma once
 
+#include "core/command_line.h"
 #include "core/text.h"
-
-inline constexpr char kPlaceholder[] = "%PWD%";
 
 // The command text C (the entry up to the last placeholder, each placeholder
 // replaced by the directory text) and the rest R behind the last one.

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char kBadSyntax[] = "Die Syntax des Befehls ist falsch.";
 constexpr char kNoSuchPath[] =
     "Das System kann den angegebenen Pfad nicht finden.";
 
@@ -78,7 +77,7 @@ void WriteDirectory(ShellPlace place, std::string_view host,
     }
     case ShellPlace::kUnfollowed:
       for (const char c : host) {
-        if (!IsInertEverywhere(c)) result.error = kBadSyntax;
+        if (!IsInertEverywhere(c)) result.error = kRefusedSyntax;
       }
       result.shell_command += host;
       return;

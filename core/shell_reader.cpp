@@ -254,8 +254,8 @@ class ShellReader {
         frames_.back().place == ShellPlace::kOutside &&
         (rest.starts_with("$'") || rest.starts_with("$\""));
     if (c == '`' || rest.starts_with("$((") || dollar_quote) {
+      // Its bytes are read roughly from here on, the construct's own too.
       unfollowed_ = true;
-      Add(ShellPieceKind::kText);
     } else if (rest.starts_with("$(")) {
       Add(ShellPieceKind::kSubstitution, 2);
       frames_.push_back({ShellPlace::kOutside, true});
@@ -267,7 +267,6 @@ class ShellReader {
       const std::size_t close = i_ + 2 + name;
       if (name == 0 || close >= s_.size() || s_[close] != '}') {
         unfollowed_ = true;
-        Add(ShellPieceKind::kText);
         return;
       }
       Add(ShellPieceKind::kParameter, name + 3);
@@ -395,7 +394,10 @@ class ShellReader {
   }
 
   ShellOpen OpenAtEnd() const {
-    if (comment_) return ShellOpen::kNothing;
+    // A comment inside $(...) takes its ')' along.
+    if (comment_) {
+      return frames_.size() > 1 ? ShellOpen::kSubstitution : ShellOpen::kNothing;
+    }
     if (unfollowed_) {
       return rough_.Open() ? ShellOpen::kUnfollowed : ShellOpen::kNothing;
     }

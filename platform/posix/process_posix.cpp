@@ -107,24 +107,6 @@ std::optional<StartError> AwaitCommand(pid_t command, int report_fd,
   }
 }
 
-// The host path of the directory text |directory|: the current directory
-// when its DOS form is that text, since a name may hold a backslash that the
-// DOS form cannot tell from a separator; else the text's mapping.
-std::string HostDirectoryOf(const Text& directory) {
-  std::vector<std::string> candidates = {GetEnvironmentValue("PWD")};
-  int error = 0;
-  if (std::optional<std::string> physical = PhysicalCurrentDirectory(&error)) {
-    candidates.push_back(*std::move(physical));
-  }
-  for (const std::string& candidate : candidates) {
-    if ("Z:\\" + WorkingPathOfHostPath(candidate) == directory &&
-        NamesCurrentDirectory(candidate)) {
-      return candidate;
-    }
-  }
-  return HostPathOf(directory).value_or(std::string());
-}
-
 // While a command runs, a termination signal (the terminal closed during a
 // talk) deletes the batch file as the normal return would, then goes on to
 // the action installed before, so that the terminal is restored as ever.

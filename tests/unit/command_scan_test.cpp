@@ -76,7 +76,7 @@ TEST(ScanShellLine, WordsAndTheirRoles) {
       {"", ""},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(Shape(ScanShellLine(c.line)), c.shape) << c.line;
+    EXPECT_EQ(Shape(ScanShellLine(c.line).words), c.shape) << c.line;
   }
 }
 
@@ -98,7 +98,7 @@ TEST(ScanCmdLine, WordsAndTheirRoles) {
       {"(viewer a)", "C:viewer A:a"},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(Shape(ScanCmdLine(c.line)), c.shape) << c.line;
+    EXPECT_EQ(Shape(ScanCmdLine(c.line).words), c.shape) << c.line;
   }
 }
 
