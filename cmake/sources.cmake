@@ -192,6 +192,7 @@ set(fuzz_targets
   batch_line
   compiled_terminfo
   cursor_report
+  entry_words
   key_decoder
   line_reader
   screen_diff

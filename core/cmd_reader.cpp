@@ -118,8 +118,11 @@ class CmdReader {
 
   void ReadNext() {
     if (UnitAt(i_)) {
+      // Outside quotes cmd splits the directory at its blanks: one at its
+      // end begins a word behind it.
+      word_start_ = !quote_.quoted && !inserted_.directory.empty() &&
+                    IsBlank(inserted_.directory.back());
       TakeUnit(quote_, false);
-      word_start_ = false;
       return;
     }
     const char c = s_[i_];
@@ -158,11 +161,24 @@ class CmdReader {
       Add(CmdPieceKind::kOperator, 1, false);
     } else if (const std::size_t length = RedirectionAt(word_start);
                length > 0) {
+      const bool takes_digit = BehindDirectoryEndingInDigit();
       Add(CmdPieceKind::kRedirection, length, false);
+      pieces_.back().takes_digit = takes_digit;
     } else {
       Add(CmdPieceKind::kText, 1, false);
       word_start_ = false;
     }
+  }
+
+  // Whether the reading position is right behind the directory outside
+  // quotes, and the directory's name ends in a blank and a digit.
+  bool BehindDirectoryEndingInDigit() const {
+    const std::string_view directory = inserted_.directory;
+    const std::size_t size = directory.size();
+    return !pieces_.empty() && pieces_.back().kind == CmdPieceKind::kUnit &&
+           !pieces_.back().quoted && !pieces_.back().variable &&
+           pieces_.back().end == i_ && size >= 2 &&
+           IsDigit(directory[size - 1]) && IsBlank(directory[size - 2]);
   }
 
   // The length of the redirection at the reading position: a descriptor

@@ -40,6 +40,9 @@ struct CmdPiece {
   bool variable = false;  // a part of a %NAME%: also a unit inside one
   std::size_t begin = 0;
   std::size_t end = 0;  // one behind the piece's last byte
+  // A redirection right behind the directory outside quotes, whose name
+  // ends in a blank and a digit: cmd takes that digit as its descriptor.
+  bool takes_digit = false;
 };
 
 struct CmdReading {

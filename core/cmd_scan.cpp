@@ -21,6 +21,8 @@ struct Token {
   std::vector<WordPart> parts;
   bool literal = true;
   bool resolvable = true;  // |parts| hold what the program receives
+  // In double quotes, in part: no command of cmd's own, no switch. A caret
+  // is taken away before cmd looks.
   bool quoted = false;
 };
 
@@ -55,6 +57,9 @@ class Tokenizer {
         case CmdPieceKind::kLineEnd:
           EndWord();
           AddOperator(piece.kind, bytes);
+          if (piece.takes_digit) {
+            tokens_.back().text.insert(0, 1, directory_.back());
+          }
           break;
         default:
           TakeIntoWord(pieces, p, bytes);
@@ -102,8 +107,9 @@ class Tokenizer {
         Append(WordPart::Kind::kText, bytes, piece.quoted);
         break;
       case CmdPieceKind::kQuote:
-      case CmdPieceKind::kCaret:
         word_.quoted = true;
+        break;
+      case CmdPieceKind::kCaret:
         break;
       case CmdPieceKind::kPercent:
       case CmdPieceKind::kKeptPercent:
@@ -120,13 +126,37 @@ class Tokenizer {
       case CmdPieceKind::kUnit:
         if (piece.variable) {
           Unknown();  // a part of a variable's name
-          break;
+        } else if (piece.quoted) {
+          word_.text += bytes;
+          Append(WordPart::Kind::kUnit, directory_, true);
+        } else {
+          TakeUnquotedDirectory(p + 1 < pieces.size() &&
+                                pieces[p + 1].takes_digit);
         }
-        word_.text += bytes;
-        Append(WordPart::Kind::kUnit, directory_, true);
         break;
       default:
         break;  // a lone % that cmd drops
+    }
+  }
+
+  // The directory outside quotes: cmd splits it at its blanks, as DOS did,
+  // which only quotes in the entry prevent. Its last digit may be the
+  // descriptor of a redirection behind it.
+  void TakeUnquotedDirectory(bool without_last_digit) {
+    std::string_view directory = directory_;
+    if (without_last_digit) directory.remove_suffix(1);
+    for (std::size_t at = 0;;) {
+      const std::size_t blank = directory.find_first_of(" \t", at);
+      const std::string_view chunk = directory.substr(at, blank - at);
+      if (!chunk.empty()) {
+        in_word_ = true;
+        word_.text += chunk;
+        Append(at == 0 ? WordPart::Kind::kUnit : WordPart::Kind::kText, chunk,
+               false);
+      }
+      if (blank == std::string_view::npos) return;
+      EndWord();
+      at = blank + 1;
     }
   }
 
@@ -372,7 +402,7 @@ class CmdRoles {
 }  // namespace
 
 ScannedLine ScanCmdLine(std::string_view line, std::string_view directory,
-                        std::string_view temp) {
+                        std::string_view temp, std::string_view unit) {
   std::string_view rest = line;
   while (!rest.empty() && (rest.front() == '@' || rest.front() == ' ' ||
                            rest.front() == '\t')) {
@@ -381,7 +411,7 @@ ScannedLine ScanCmdLine(std::string_view line, std::string_view directory,
   const std::optional<std::string_view> tail =
       temp.empty() ? std::nullopt : std::optional<std::string_view>(temp);
   const CmdReading reading = ReadCmdLine(
-      rest, {kPlaceholder, directory, tail, StartEscapesForCmd(directory, tail)});
+      rest, {unit, directory, tail, StartEscapesForCmd(directory, tail)});
   ScannedLine scanned;
   const std::vector<Token> tokens =
       Tokenizer(rest, directory, scanned).Run(reading.pieces);

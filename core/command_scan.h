@@ -101,14 +101,21 @@ struct ScannedLine {
 ScannedLine ScanShellLine(std::string_view line,
                           std::string_view directory = kPlaceholder);
 
+// One line of ScanShellLine: a command as /bin/sh -c is given it whole,
+// with |unit| (none: empty) standing for |directory|.
+ScannedLine ScanShellCommand(std::string_view command, std::string_view unit,
+                             std::string_view directory);
+
 // |line| by the rules of cmd (cmd_reader.h): double quotes, '^' outside
 // them, the percent signs, the operators & && | || ( ), redirections, a
 // leading '@', cmd's own commands, and start, whose first quoted word is a
 // title and whose program or document follows its switches. |directory| is
-// what a start puts for %PWD%, and |temp| the value of TEMP behind the line.
+// what a start puts for %PWD% (|unit|; none: empty), and |temp| the value
+// of TEMP behind the line.
 ScannedLine ScanCmdLine(std::string_view line,
                         std::string_view directory = kPlaceholder,
-                        std::string_view temp = {});
+                        std::string_view temp = {},
+                        std::string_view unit = kPlaceholder);
 
 // Whether |name| is a command of the shell itself (a builtin or keyword).
 bool IsShellCommand(std::string_view name);

@@ -38,18 +38,57 @@ struct Frame {
 
 // Where the shell stands behind a construct the reader does not follow:
 // enough to tell the blanks and operators that separate words.
-struct Rough {
-  bool single = false;
-  bool double_quoted = false;
-  bool backquoted = false;
-  bool escaped = false;
-  int parentheses = 0;
-  int braces = 0;
+class Rough {
+ public:
+  // Takes |c|, which follows |before|: whether it separates words, as a
+  // blank or an operator outside every quote and bracket.
+  bool Separates(char c, char before) {
+    const bool escaped = escaped_;
+    escaped_ = false;
+    if (escaped) return false;
+    if (single_) {
+      single_ = c != '\'';
+      return false;
+    }
+    if (c == '\\') {
+      escaped_ = true;
+    } else if (c == '"') {
+      double_quoted_ = backquoted_ ? double_quoted_ : !double_quoted_;
+    } else if (c == '`') {
+      backquoted_ = double_quoted_ ? backquoted_ : !backquoted_;
+    } else if (double_quoted_ || backquoted_) {
+      // Inside them nothing separates.
+    } else if (c == '\'') {
+      single_ = true;
+    } else if (c == '(') {
+      ++parentheses_;
+    } else if (c == ')' && parentheses_ > 0) {
+      --parentheses_;
+    } else if (c == '{' && before == '$') {
+      ++braces_;
+    } else if (c == '}' && braces_ > 0) {
+      --braces_;
+    } else {
+      return !Open() && EndsWord(c);
+    }
+    return false;
+  }
+
+  // A byte the program puts in, which stands for itself.
+  void TakeInserted() { escaped_ = false; }
 
   bool Open() const {
-    return single || double_quoted || backquoted || parentheses > 0 ||
-           braces > 0;
+    return single_ || double_quoted_ || backquoted_ || parentheses_ > 0 ||
+           braces_ > 0;
   }
+
+ private:
+  bool single_ = false;
+  bool double_quoted_ = false;
+  bool backquoted_ = false;
+  bool escaped_ = false;
+  int parentheses_ = 0;
+  int braces_ = 0;
 };
 
 class ShellReader {
@@ -285,8 +324,9 @@ class ShellReader {
           1 + RunOf(next, [](char d) { return IsNameCharacter(d, false); }));
     } else if (IsSpecialParameter(s_[next])) {
       Add(ShellPieceKind::kParameter, 2);
-    } else if (s_[next] == '$') {
-      // $$: the second '$' is read anew, as it may begin "$(".
+    } else if (s_[next] == '$' && !UnitAt(next + 1)) {
+      // $$: the second '$' is read anew, as it may begin "$(". In front of
+      // the inserted text it is a plain '$', and this one stands alone.
       Add(ShellPieceKind::kParameter);
     } else {
       Add(ShellPieceKind::kText);  // a '$' that stands for itself
@@ -297,7 +337,7 @@ class ShellReader {
     Add(ShellPieceKind::kUnit, unit_.size());
     word_start_ = false;
     behind_quote_ = false;
-    rough_.escaped = false;
+    rough_.TakeInserted();
     TakePathRest();
   }
 
@@ -341,6 +381,8 @@ class ShellReader {
         frames_.push_back({ShellPlace::kDouble});
         Add(ShellPieceKind::kQuote);
       } else {
+        // Behind what it does not follow, a brace here still counts.
+        if (unfollowed_) rough_.Separates(c, Before());
         Add(ShellPieceKind::kText);
       }
     }
@@ -349,49 +391,20 @@ class ShellReader {
   // Behind a construct the reader does not follow: the bytes as they
   // stand, blanks and operators apart only outside every quote and bracket.
   void ReadRoughly(char c) {
-    Rough& r = rough_;
-    const bool escaped = r.escaped;
-    r.escaped = false;
-    if (escaped) {
+    if (!rough_.Separates(c, Before())) {
       Add(ShellPieceKind::kText);
-    } else if (r.single) {
-      r.single = c != '\'';
-      Add(ShellPieceKind::kText);
-    } else if (c == '\\' || c == '"' || c == '`' || r.double_quoted ||
-               r.backquoted) {
-      r.escaped = c == '\\';
-      if (c == '"' && !r.backquoted) r.double_quoted = !r.double_quoted;
-      if (c == '`' && !r.double_quoted) r.backquoted = !r.backquoted;
-      Add(ShellPieceKind::kText);
+    } else if (IsBlank(c)) {
+      Add(ShellPieceKind::kBlank);
+    } else if (c == '<' || c == '>') {
+      Add(ShellPieceKind::kRedirection, RedirectionAt(i_));
     } else {
-      ReadRoughlyOutside(c);
+      const bool doubled = c != ')' && i_ + 1 < s_.size() &&
+                           s_[i_ + 1] == c && !UnitAt(i_ + 1);
+      Add(ShellPieceKind::kOperator, doubled ? 2 : 1);
     }
   }
 
-  void ReadRoughlyOutside(char c) {
-    Rough& r = rough_;
-    if (c == '\'') {
-      r.single = true;
-    } else if (c == '(') {
-      ++r.parentheses;
-    } else if (c == ')' && r.parentheses > 0) {
-      --r.parentheses;
-    } else if (c == '{' && i_ > 0 && s_[i_ - 1] == '$') {
-      ++r.braces;
-    } else if (c == '}' && r.braces > 0) {
-      --r.braces;
-    } else if (!r.Open() && (c == '<' || c == '>')) {
-      Add(ShellPieceKind::kRedirection, RedirectionAt(i_));
-      return;
-    } else if (!r.Open() && EndsWord(c)) {
-      const bool doubled = c != ')' && !IsBlank(c) && i_ + 1 < s_.size() &&
-                           s_[i_ + 1] == c && !UnitAt(i_ + 1);
-      Add(IsBlank(c) ? ShellPieceKind::kBlank : ShellPieceKind::kOperator,
-          doubled ? 2 : 1);
-      return;
-    }
-    Add(ShellPieceKind::kText);
-  }
+  char Before() const { return i_ > 0 ? s_[i_ - 1] : '\0'; }
 
   ShellOpen OpenAtEnd() const {
     // A comment inside $(...) takes its ')' along.

@@ -151,7 +151,7 @@ class Tokenizer {
         break;
       case ShellPieceKind::kDollar:
         word.text += '$';
-        Append(WordPart::Kind::kText, "$", !outside);
+        Append(WordPart::Kind::kText, "$", true);  // the start escapes it
         break;
       case ShellPieceKind::kParameter:
         TakeParameter(bytes, piece.place == ShellPlace::kDouble);
@@ -574,6 +574,13 @@ bool IsShellCommand(std::string_view name) {
   return in(kKeywords) || in(kBuiltins);
 }
 
+ScannedLine ScanShellCommand(std::string_view command, std::string_view unit,
+                             std::string_view directory) {
+  const ShellReading reading = ReadShellLine(command, unit);
+  return ShellRoles(Tokenizer(command, directory).Run(reading.pieces))
+      .Run(reading.open_at_end);
+}
+
 ScannedLine ScanShellLine(std::string_view line, std::string_view directory) {
   // The command processor gives each line of the batch file a shell of its
   // own: quotes, groups and folders end with it.
@@ -581,10 +588,8 @@ ScannedLine ScanShellLine(std::string_view line, std::string_view directory) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = line.find('\n', start);
-    const std::string_view part = line.substr(start, end - start);
-    const ShellReading reading = ReadShellLine(part, kPlaceholder);
-    ScannedLine one = ShellRoles(Tokenizer(part, directory).Run(reading.pieces))
-                          .Run(reading.open_at_end);
+    ScannedLine one = ScanShellCommand(line.substr(start, end - start),
+                                       kPlaceholder, directory);
     const int offset = static_cast<int>(scanned.words.size());
     for (ScannedWord& word : one.words) {
       word.command += offset;
