@@ -115,6 +115,7 @@ set(control_sources
 set(unit_test_sources
   tests/unit/batch_line_test.cpp
   tests/unit/cmd_escaping_test.cpp
+  tests/unit/command_readers_test.cpp
   tests/unit/command_scan_test.cpp
   tests/unit/compiled_terminfo_test.cpp
   tests/unit/console_keys_test.cpp
@@ -160,6 +161,7 @@ set(posix_unit_test_sources
 
 set(windows_unit_test_sources
   tests/unit/windows/batch_cleanup_test.cpp
+  tests/unit/windows/entry_check_windows_test.cpp
   tests/unit/windows/environment_windows_test.cpp
   tests/unit/windows/files_test.cpp
   tests/unit/windows/output_file_test.cpp

@@ -147,6 +147,12 @@ void LineFindings(const ScannedLine& line, std::vector<Text>& findings) {
                              "for: ") +
                        Quoted("%" + variable) + Cp437(" schreiben"));
   }
+  if (line.directory_cut) {
+    findings.push_back(Quoted(kPlaceholderText) +
+                       Cp437(" steht ohne Anführungszeichen, und der Name des "
+                             "Ordners hat Leerzeichen: cmd teilt ihn dort; ") +
+                       Quoted("\"%PWD%\\...\"") + Cp437(" schreiben"));
+  }
   const Text waits_not =
       Cp437("Folienreihenschaltwerk wartet nicht auf den Vortrag");
   if (line.background_by_start) {
@@ -270,7 +276,7 @@ class WordJudge {
     return folders_[static_cast<std::size_t>(word.folder)];
   }
 
-  // %pwd% and the like, named for the whole line already.
+  // %pwd% and the like.
   static bool HoldsPlaceholderInOtherCase(const ScannedWord& word) {
     if (PlaceholderInOtherCase(word.text)) return true;
     return std::any_of(word.parts.begin(), word.parts.end(),
@@ -282,7 +288,8 @@ class WordJudge {
 
   void Judge(std::size_t index) {
     const ScannedWord& word = line_.words[index];
-    if (HoldsPlaceholderInOtherCase(word)) return;
+    // Named for the whole line already.
+    if (HoldsPlaceholderInOtherCase(word) || word.directory_cut) return;
     const std::optional<Value> value = ValueOf(word);
     if (!value || value->text.empty()) return;
     const std::optional<Text> folder = FolderOf(word);

@@ -21,6 +21,7 @@ struct Token {
   std::vector<WordPart> parts;
   bool literal = true;
   bool resolvable = true;  // |parts| hold what the program receives
+  bool directory_cut = false;
   // In double quotes, in part: no command of cmd's own, no switch. A caret
   // is taken away before cmd looks.
   bool quoted = false;
@@ -145,11 +146,14 @@ class Tokenizer {
   void TakeUnquotedDirectory(bool without_last_digit) {
     std::string_view directory = directory_;
     if (without_last_digit) directory.remove_suffix(1);
+    const bool cut = directory.find_first_of(" \t") != std::string_view::npos;
+    scanned_.directory_cut = scanned_.directory_cut || cut;
     for (std::size_t at = 0;;) {
       const std::size_t blank = directory.find_first_of(" \t", at);
       const std::string_view chunk = directory.substr(at, blank - at);
       if (!chunk.empty()) {
         in_word_ = true;
+        word_.directory_cut = cut;
         word_.text += chunk;
         Append(at == 0 ? WordPart::Kind::kUnit : WordPart::Kind::kText, chunk,
                false);
@@ -271,6 +275,7 @@ class CmdRoles {
     ScannedWord word{token.text, WordRole::kArgument, token.literal,
                      token.parts};
     word.folder = folder_;
+    word.directory_cut = token.directory_cut;
     if (redirection_ != Redirection::kNone) {
       word.role = WordRole::kRedirectionTarget;
       word.redirection = redirection_;
@@ -333,7 +338,9 @@ class CmdRoles {
   // The variable of a for, which a batch file writes with two percent
   // signs: one is read as the start of a %NAME% or dropped.
   void CheckForVariable(const Token& token) {
-    if (!token.raw.starts_with('%')) return;
+    const bool directory = !token.parts.empty() &&
+                           token.parts.front().kind == WordPart::Kind::kUnit;
+    if (!token.raw.starts_with('%') || directory) return;
     for_pending_ = false;
     if (!token.raw.starts_with("%%") && token.raw.size() >= 2) {
       scanned_.for_variables.push_back(token.raw.substr(0, 2));

@@ -72,6 +72,9 @@ struct ScannedWord {
   // before it), or kStartFolder or kUnknownFolder.
   int folder = kStartFolder;
   bool folder_change = false;  // the target of a cd
+  // cmd: holds a piece of the directory that cmd splits at a blank, since
+  // %PWD% stands outside quotes.
+  bool directory_cut = false;
 };
 
 struct ScannedLine {
@@ -90,6 +93,8 @@ struct ScannedLine {
   // sign (%i instead of %%i), each as written.
   std::vector<Text> batch_arguments;
   std::vector<Text> for_variables;
+  // cmd: %PWD% outside quotes where the directory holds a blank.
+  bool directory_cut = false;
 };
 
 // |line| by the rules of /bin/sh (shell_reader.h): the operators ; & && |

@@ -320,7 +320,8 @@ class ShellRoles {
 
   void TakeWord(const Token& token) {
     ScannedWord word{token.text, WordRole::kArgument, token.literal,
-                     token.parts, token.assignment, token.drive_path};
+                     token.parts};
+    word.drive_path = token.drive_path;
     word.folder = folder_;
     if (redirection_ != Redirection::kNone) {
       word.role = WordRole::kRedirectionTarget;
@@ -361,7 +362,7 @@ class ShellRoles {
     if (option_value_) {
       option_value_ = false;  // env -u NAME, exec -a NAME
     } else if (token.assignment) {
-      // NAME=value before the command, or behind env.
+      word.assignment = true;  // NAME=value before the command, or behind env
     } else if (!token.quoted &&
                (name == "for" || name == "case" || name == "select")) {
       skip_until_ = name == "case" ? "esac" : "do";
