@@ -176,6 +176,7 @@ set(e2e_test_sources
   tests/e2e/hostile_names_test.cpp
   tests/e2e/key_arrival_test.cpp
   tests/e2e/locale_test.cpp
+  tests/e2e/organiser_list_test.cpp
   tests/e2e/real_terminal_test.cpp
   tests/e2e/selection_test.cpp
   tests/e2e/spine_test.cpp
