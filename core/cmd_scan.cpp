@@ -82,13 +82,7 @@ class Tokenizer {
   }
 
   void Append(WordPart::Kind kind, std::string_view text, bool quoted) {
-    std::vector<WordPart>& parts = word_.parts;
-    if (kind == WordPart::Kind::kText && !parts.empty() &&
-        parts.back().kind == kind && parts.back().quoted == quoted) {
-      parts.back().text += text;
-    } else {
-      parts.push_back({kind, Text(text), quoted});
-    }
+    AppendWordPart(word_.parts, {kind, Text(text), quoted});
   }
 
   void Unknown() {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/command_line.h"
@@ -48,6 +49,16 @@ struct WordPart {
   // blanks nor matched against file names.
   bool quoted = false;
 };
+
+// Appends |part| to |parts|, text to text of the same quoting joined.
+inline void AppendWordPart(std::vector<WordPart>& parts, WordPart part) {
+  if (part.kind == WordPart::Kind::kText && !parts.empty() &&
+      parts.back().kind == part.kind && parts.back().quoted == part.quoted) {
+    parts.back().text += part.text;
+  } else {
+    parts.push_back(std::move(part));
+  }
+}
 
 // The folder a command runs in, when no cd of the line names it.
 inline constexpr int kStartFolder = -1;  // the one the program runs in

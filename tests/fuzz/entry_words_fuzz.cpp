@@ -21,20 +21,9 @@
 #include "core/dos_path.h"
 #include "core/shell_reader.h"
 #include "tests/fuzz/check.h"
+#include "tests/fuzz/replace.h"
 
 namespace {
-
-std::string Replace(std::string_view text, std::string_view from,
-                    std::string_view to) {
-  std::string result;
-  for (std::size_t at = 0;;) {
-    const std::size_t found = text.find(from, at);
-    result += text.substr(at, found - at);
-    if (found == std::string_view::npos) return result;
-    result += to;
-    at = found + from.size();
-  }
-}
 
 // Whether |directory| stands in |line| exactly where the placeholders of
 // |entry| stood: an entry that writes the directory's own text elsewhere
@@ -62,12 +51,7 @@ std::vector<WordPart> Flat(const std::vector<WordPart>& parts) {
   std::vector<WordPart> flat;
   for (WordPart part : parts) {
     if (part.kind == WordPart::Kind::kUnit) part.kind = WordPart::Kind::kText;
-    if (!flat.empty() && part.kind == WordPart::Kind::kText &&
-        flat.back().kind == part.kind && flat.back().quoted == part.quoted) {
-      flat.back().text += part.text;
-    } else {
-      flat.push_back(part);
-    }
+    AppendWordPart(flat, part);
   }
   return flat;
 }
