@@ -133,13 +133,12 @@ void LineFindings(const ScannedLine& line, std::vector<Text>& findings) {
   }
   const std::vector<Text> arguments = Distinct(line.batch_arguments);
   if (!arguments.empty()) {
-    findings.push_back(
-        Listed(arguments) +
-        Cp437(arguments.size() == 1
-                  ? " liest cmd als Argument der Stapeldatei"
-                  : " liest cmd als Argumente der Stapeldatei") +
-        Cp437(": für ein Prozentzeichen ") + Quoted("%%") +
-        Cp437(" schreiben"));
+    findings.push_back(Listed(arguments) +
+                       Cp437(arguments.size() == 1
+                                 ? " liest cmd als Argument der Stapeldatei"
+                                 : " liest cmd als Argumente der Stapeldatei") +
+                       Cp437(": für ein Prozentzeichen ") + Quoted("%%") +
+                       Cp437(" schreiben"));
   }
   for (const Text& variable : Distinct(line.for_variables)) {
     findings.push_back(Quoted(variable) +
@@ -213,8 +212,10 @@ class WordJudge {
  public:
   WordJudge(const ScannedLine& line, Text start_folder,
             std::vector<Text>& findings)
-      : line_(line), start_folder_(std::move(start_folder)),
-        findings_(findings), folders_(line.words.size()) {}
+      : line_(line),
+        start_folder_(std::move(start_folder)),
+        findings_(findings),
+        folders_(line.words.size()) {}
 
   void Run() {
     for (std::size_t i = 0; i < line_.words.size(); ++i) Judge(i);
@@ -337,9 +338,8 @@ class WordJudge {
     if (!folder) return;
     const Text path = PathInFolder(*folder, started);
     if (KindOfPath(path) != PathKind::kMissing) return;
-    if (!NamesPath(started) &&
-        LookUpProgram(started, *folder).outcome ==
-            ProgramLookup::Outcome::kFound) {
+    if (!NamesPath(started) && LookUpProgram(started, *folder).outcome ==
+                                   ProgramLookup::Outcome::kFound) {
       return;
     }
     Say("Datei oder Programm nicht gefunden: ",
@@ -382,7 +382,8 @@ class WordJudge {
   // A path separator, a ~ or a variable in front, a name with an ending;
   // no option, address, assignment or bare word, nor what echo prints.
   bool NamesFileByForm(const ScannedWord& word, const Text& text) const {
-    const Text& command = line_.words[static_cast<std::size_t>(word.command)].text;
+    const Text& command =
+        line_.words[static_cast<std::size_t>(word.command)].text;
     if (command == "echo" || command == "printf") return false;
     if (IsOptionWord(text) || text.find("://") != Text::npos ||
         text.find('=') != Text::npos) {
@@ -433,10 +434,10 @@ std::vector<Text> FindingsOfEntry(const Text& entry,
   }
   const std::optional<Text> other_case = PlaceholderInOtherCase(entry);
   if (other_case) {
-    findings.push_back(Quoted(*other_case) + Cp437(" ersetzt ein Start nicht, "
-                                                   "nur ") +
-                       Quoted(kPlaceholderText) +
-                       Cp437(" in Großbuchstaben"));
+    findings.push_back(Quoted(*other_case) +
+                       Cp437(" ersetzt ein Start nicht, "
+                             "nur ") +
+                       Quoted(kPlaceholderText) + Cp437(" in Großbuchstaben"));
   }
   if (std::optional<Text> lost = CharactersNotCarried(entry)) {
     findings.push_back(*lost);

@@ -130,10 +130,10 @@ class CmdReader {
       TakePercent();
       word_start_ = false;
     } else if (quote_.caret || quote_.quoted || c == '"' || c == '\n') {
-      const CmdPieceKind kind = quote_.caret  ? CmdPieceKind::kText
-                                : c == '"'    ? CmdPieceKind::kQuote
-                                : c == '\n'   ? CmdPieceKind::kLineEnd
-                                              : CmdPieceKind::kText;
+      const CmdPieceKind kind = quote_.caret ? CmdPieceKind::kText
+                                : c == '"'   ? CmdPieceKind::kQuote
+                                : c == '\n'  ? CmdPieceKind::kLineEnd
+                                             : CmdPieceKind::kText;
       const bool quoted = quote_.quoted;
       quote_.Read(c);
       Add(kind, 1, quoted);
@@ -154,8 +154,8 @@ class CmdReader {
     } else if (IsBlank(c)) {
       Add(CmdPieceKind::kBlank, 1, false);
     } else if (c == '&' || c == '|') {
-      const bool doubled = i_ + 1 < s_.size() && s_[i_ + 1] == c &&
-                           !UnitAt(i_ + 1);
+      const bool doubled =
+          i_ + 1 < s_.size() && s_[i_ + 1] == c && !UnitAt(i_ + 1);
       Add(CmdPieceKind::kOperator, doubled ? 2 : 1, false);
     } else if (c == '(' || c == ')') {
       Add(CmdPieceKind::kOperator, 1, false);

@@ -370,7 +370,8 @@ class CmdRoles {
       const Text& text = folder.text;
       const bool other_drive =
           text.size() >= 2 && IsLetter(text[0]) && text[1] == ':' &&
-          (directory_.empty() || AsciiLower(text[0]) != AsciiLower(directory_[0]));
+          (directory_.empty() ||
+           AsciiLower(text[0]) != AsciiLower(directory_[0]));
       target = other_drive && !cd_drive_ ? folder_
                                          : static_cast<int>(cd_words_.front());
     } else {

@@ -248,8 +248,8 @@ class ShellReader {
     const std::string_view rest = s_.substr(op);
     std::size_t length = 1;
     for (const std::string_view form : {"<<", "<>", "<&", ">>", ">|", ">&"}) {
-      if (rest.starts_with(form) && RunOf(op, [](char) { return true; }) >=
-                                        form.size()) {
+      if (rest.starts_with(form) &&
+          RunOf(op, [](char) { return true; }) >= form.size()) {
         length = form.size();
         break;
       }
@@ -279,8 +279,8 @@ class ShellReader {
       }
     } else {
       // ; & | and their doubled forms.
-      const bool doubled = i_ + 1 < s_.size() && s_[i_ + 1] == c &&
-                           !UnitAt(i_ + 1);
+      const bool doubled =
+          i_ + 1 < s_.size() && s_[i_ + 1] == c && !UnitAt(i_ + 1);
       Add(ShellPieceKind::kOperator, doubled ? 2 : 1);
     }
   }
@@ -398,8 +398,8 @@ class ShellReader {
     } else if (c == '<' || c == '>') {
       Add(ShellPieceKind::kRedirection, RedirectionAt(i_));
     } else {
-      const bool doubled = c != ')' && i_ + 1 < s_.size() &&
-                           s_[i_ + 1] == c && !UnitAt(i_ + 1);
+      const bool doubled =
+          c != ')' && i_ + 1 < s_.size() && s_[i_ + 1] == c && !UnitAt(i_ + 1);
       Add(ShellPieceKind::kOperator, doubled ? 2 : 1);
     }
   }
@@ -409,7 +409,8 @@ class ShellReader {
   ShellOpen OpenAtEnd() const {
     // A comment inside $(...) takes its ')' along.
     if (comment_) {
-      return frames_.size() > 1 ? ShellOpen::kSubstitution : ShellOpen::kNothing;
+      return frames_.size() > 1 ? ShellOpen::kSubstitution
+                                : ShellOpen::kNothing;
     }
     if (unfollowed_) {
       return rough_.Open() ? ShellOpen::kUnfollowed : ShellOpen::kNothing;

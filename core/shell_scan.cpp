@@ -243,7 +243,8 @@ bool StartsAnother(std::string_view name) {
 
 // The options of those words that take the next word as their value.
 bool TakesValue(std::string_view starter, std::string_view option) {
-  if (starter == "env") return option == "-u" || option == "-C" || option == "-S";
+  if (starter == "env")
+    return option == "-u" || option == "-C" || option == "-S";
   if (starter == "exec") return option == "-a";
   if (starter == "time") return option == "-f" || option == "-o";
   return false;

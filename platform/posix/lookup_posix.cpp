@@ -82,7 +82,8 @@ ProgramLookup LookUpProgram(const Text& name, const Text& folder) {
     const std::size_t end = search.find(':', start);
     std::string_view directory = search.substr(start, end - start);
     if (directory.empty()) directory = ".";
-    const Text candidate = PathInFolder(PathInFolder(folder, Text(directory)), name);
+    const Text candidate =
+        PathInFolder(PathInFolder(folder, Text(directory)), name);
     const ProgramLookup::Outcome outcome = ProgramAt(candidate);
     if (outcome == ProgramLookup::Outcome::kFound) return {outcome, candidate};
     if (outcome != ProgramLookup::Outcome::kMissing &&

@@ -57,7 +57,8 @@ bool ExistsAsProgram(const std::wstring& base) {
 
 bool StartsWithDrive(std::string_view path) {
   return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+         ((path[0] >= 'A' && path[0] <= 'Z') ||
+          (path[0] >= 'a' && path[0] <= 'z'));
 }
 
 }  // namespace
@@ -78,7 +79,8 @@ Text PathInFolder(const Text& folder, const Text& name) {
     return folder.substr(0, 2) + name;
   }
   std::string_view rest = name;
-  while (rest.starts_with(".\\") || rest.starts_with("./")) rest.remove_prefix(2);
+  while (rest.starts_with(".\\") || rest.starts_with("./"))
+    rest.remove_prefix(2);
   if (rest == "." || rest.empty()) return folder;
   return folder + (folder.ends_with('\\') ? "" : "\\") + Text(rest);
 }

@@ -25,7 +25,7 @@ constexpr char kViewer[] =
 
 const std::vector<std::string> kWritten = {
     R"(zeige "%PWD%\01-eroeffnung.pdf")",
-    "zeige 02-keynote.pdf",  // it lies in folien/
+    "zeige 02-keynote.pdf",           // it lies in folien/
     "zeige ~/Vortraege/03-anna.pdf",  // the folder is ~/Folien
     R"(zeigr "%PWD%\04-bernd.pdf")",
     R"(zeige "%PWD%\05-carla.pdf" > "%PWD%\logs\carla.log")",
@@ -51,10 +51,9 @@ class OrganiserListTest : public testing::Test {
   // the logs folder too.
   static void Stage(TmuxSession& session, bool fixed) {
     const fs::path home = Home(session);
-    for (const char* talk :
-         {"01-eroeffnung.pdf", "folien/02-keynote.pdf", "04-bernd.pdf",
-          "05-carla.pdf", "06-dieter.pdf", "workshop/07-workshop.pdf",
-          "08-abschluss.pdf"}) {
+    for (const char* talk : {"01-eroeffnung.pdf", "folien/02-keynote.pdf",
+                             "04-bernd.pdf", "05-carla.pdf", "06-dieter.pdf",
+                             "workshop/07-workshop.pdf", "08-abschluss.pdf"}) {
       session.WriteFile(talk, "%PDF-1.4\n");
     }
     fs::create_directories(home / "Folien");
@@ -103,7 +102,8 @@ TEST_F(OrganiserListTest, EachMistakeNamedThenFixedThenEveryTalkStarts) {
   const std::string work = written.WorkDirectory().string();
   EXPECT_EQ(Written(written),
             "Eintrag 1: in Ordnung\n"
-            "Eintrag 2: Datei oder Ordner nicht gefunden: " + work +
+            "Eintrag 2: Datei oder Ordner nicht gefunden: " +
+                work +
                 "/02-keynote.pdf\n"
                 "Eintrag 3: Datei oder Ordner nicht gefunden: " +
                 Home(written).string() +
@@ -132,8 +132,8 @@ TEST_F(OrganiserListTest, EachMistakeNamedThenFixedThenEveryTalkStarts) {
   for (int i = 1; i <= 8; ++i) {
     all_fine += "Eintrag " + std::to_string(i) + ": in Ordnung\n";
   }
-  EXPECT_EQ(Written(fixed), all_fine + "TEMP: " +
-                                fixed.TempDirectory().string() +
+  EXPECT_EQ(Written(fixed), all_fine +
+                                "TEMP: " + fixed.TempDirectory().string() +
                                 "\nAlles in Ordnung.\n");
   EXPECT_EQ(fixed.ExitStatus(), 0);
 

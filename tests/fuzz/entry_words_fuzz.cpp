@@ -108,8 +108,7 @@ void Shell(std::string_view name, std::string_view entry,
                  ScanShellCommand(written.shell_command, {}, {}));
 }
 
-void Cmd(std::string_view name, std::string_view entry,
-         std::string_view temp) {
+void Cmd(std::string_view name, std::string_view entry, std::string_view temp) {
   // Windows names no file with a control byte or one of "*:<>?|.
   for (const char c : name) {
     if (static_cast<unsigned char>(c) < 0x20 ||

@@ -50,7 +50,8 @@ TEST(ReadShellLine, WhereTheInsertedTextStands) {
 // each percent sign's reading: % for %%, A an argument, V a variable (at
 // its first %), L a
 // lone one that cmd drops, K one that the start doubles.
-std::string CmdPercentsAndUnits(std::string_view line, std::string_view directory,
+std::string CmdPercentsAndUnits(std::string_view line,
+                                std::string_view directory,
                                 std::string_view temp) {
   const CmdReading reading = ReadCmdLine(
       line, {"%PWD%", directory, temp, StartEscapesForCmd(directory, temp)});
@@ -61,14 +62,23 @@ std::string CmdPercentsAndUnits(std::string_view line, std::string_view director
         seen += piece.quoted ? 'q' : 'u';
         if (piece.variable) seen += 'v';
         break;
-      case CmdPieceKind::kPercent: seen += '%'; break;
-      case CmdPieceKind::kArgument: seen += 'A'; break;
+      case CmdPieceKind::kPercent:
+        seen += '%';
+        break;
+      case CmdPieceKind::kArgument:
+        seen += 'A';
+        break;
       case CmdPieceKind::kVariable:
         if (line[piece.begin] == '%') seen += 'V';
         break;
-      case CmdPieceKind::kLonePercent: seen += 'L'; break;
-      case CmdPieceKind::kKeptPercent: seen += 'K'; break;
-      default: continue;
+      case CmdPieceKind::kLonePercent:
+        seen += 'L';
+        break;
+      case CmdPieceKind::kKeptPercent:
+        seen += 'K';
+        break;
+      default:
+        continue;
     }
   }
   return seen;
