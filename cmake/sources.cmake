@@ -10,6 +10,7 @@
 set(core_sources
   core/batch_line.cpp
   core/cmd_escaping.cpp
+  core/cmd_reader.cpp
   core/cmd_scan.cpp
   core/compiled_terminfo.cpp
   core/command_line.cpp
@@ -27,6 +28,7 @@ set(core_sources
   core/line_reader.cpp
   core/pc_keys.cpp
   core/screen_diff.cpp
+  core/shell_reader.cpp
   core/shell_scan.cpp
   core/shown_screen.cpp
   core/terminal_glyphs.cpp
@@ -106,6 +108,7 @@ set(screen_sources
 )
 
 set(control_sources
+  control/entry_check.cpp
   control/key_dispatch.cpp
   control/list_check.cpp
   control/list_file.cpp
@@ -120,6 +123,7 @@ set(control_sources
 set(unit_test_sources
   tests/unit/batch_line_test.cpp
   tests/unit/cmd_escaping_test.cpp
+  tests/unit/command_readers_test.cpp
   tests/unit/command_scan_test.cpp
   tests/unit/comspec_windows_test.cpp
   tests/unit/compiled_terminfo_test.cpp
@@ -171,6 +175,7 @@ set(posix_unit_test_sources
 set(windows_unit_test_sources
   tests/unit/windows/batch_cleanup_test.cpp
   tests/unit/windows/code_page_test.cpp
+  tests/unit/windows/entry_check_windows_test.cpp
   tests/unit/windows/environment_windows_test.cpp
   tests/unit/windows/files_test.cpp
   tests/unit/windows/output_file_test.cpp
@@ -185,6 +190,7 @@ set(e2e_test_sources
   tests/e2e/hostile_names_test.cpp
   tests/e2e/key_arrival_test.cpp
   tests/e2e/locale_test.cpp
+  tests/e2e/organiser_list_test.cpp
   tests/e2e/real_terminal_test.cpp
   tests/e2e/selection_test.cpp
   tests/e2e/spine_test.cpp
@@ -203,6 +209,7 @@ set(fuzz_targets
   batch_line
   compiled_terminfo
   cursor_report
+  entry_words
   key_decoder
   line_reader
   screen_diff

@@ -20,7 +20,9 @@ void OpenList(const ProgramState& state) {
   OpenForReading(kListFileName);
 }
 
-bool ReadList(ProgramState& state, bool tell_rest) {
+}  // namespace
+
+void ReadPresentationList(ProgramState& state) {
   state.EntryCount = 0;
   OpenList(state);
   // Lines past the last slot stay unread: nothing of them is kept.
@@ -29,15 +31,21 @@ bool ReadList(ProgramState& state, bool tell_rest) {
     state.PresentationList[static_cast<std::size_t>(state.EntryCount - 1)] =
         ReadTextLine();
   }
-  const bool rest = tell_rest && !AtEndOfFile();
   CloseFile();
-  return rest;
 }
 
-}  // namespace
-
-void ReadPresentationList(ProgramState& state) { ReadList(state, false); }
-
-bool ReadPresentationListTellingRest(ProgramState& state) {
-  return ReadList(state, true);
+ListForCheck ReadListForCheck() {
+  ListForCheck list;
+  OpenForReading(kListFileName);
+  while (!AtEndOfFile()) {
+    std::size_t length = 0;
+    std::optional<Text> line = ReadTextLineOrLength(length);
+    if (list.entries.size() < static_cast<std::size_t>(kListSlots)) {
+      list.entries.push_back({line.value_or(Text()), line ? 0 : length});
+    } else if (!line || line->find_first_not_of(' ') != Text::npos) {
+      ++list.lines_left;
+    }
+  }
+  CloseFile();
+  return list;
 }

@@ -2,9 +2,8 @@
 // command interpreter that runs it.
 #pragma once
 
+#include "core/command_line.h"
 #include "core/text.h"
-
-inline constexpr char kPlaceholder[] = "%PWD%";
 
 // The batch file's name in TEMP.
 inline constexpr char kBatchName[] = "\\~zeig_pr.bat";

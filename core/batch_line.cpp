@@ -5,25 +5,12 @@
 #include <string>
 
 #include "core/dos_path.h"
+#include "core/shell_reader.h"
 
 namespace {
 
-constexpr char kBadSyntax[] = "Die Syntax des Befehls ist falsch.";
 constexpr char kNoSuchPath[] =
     "Das System kann den angegebenen Pfad nicht finden.";
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-bool IsOperator(char c) {
-  switch (c) {
-    case ';': case '&': case '|': case '(': case ')': case '<': case '>':
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool EndsWord(char c) { return IsBlank(c) || IsOperator(c); }
 
 bool StartsWith(std::string_view text, std::size_t at, std::string_view part) {
   return !part.empty() && at <= text.size() &&
@@ -41,19 +28,6 @@ bool IsInertEverywhere(char c) {
     default:
       return false;
   }
-}
-
-std::string QuotedOutside(std::string_view path) {
-  std::string quoted = "'";
-  for (const char c : path) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  quoted += '\'';
-  return quoted;
 }
 
 std::string QuotedInDouble(std::string_view path) {
@@ -79,277 +53,70 @@ std::string QuotedInSingle(std::string_view path) {
   return quoted;
 }
 
-enum class Place { kOutside, kDouble, kSingle };
+std::string QuotedOutside(std::string_view path) {
+  std::string quoted = "'";
+  quoted += QuotedInSingle(path);
+  quoted += '\'';
+  return quoted;
+}
 
-struct Frame {
-  Place place;
-  bool substitution = false;  // an Outside frame opened by "$("
-  int depth = 0;              // open parentheses inside that substitution
-};
-
-// Reads the line as the shell will, far enough to know where each
-// directory occurrence stands, and writes the shell command.
-class Reader {
- public:
-  Reader(std::string_view body, std::string_view directory,
-         std::string_view directory_host, BatchLine& result)
-      : s_(body), directory_(directory), directory_host_(directory_host),
-        out_(result.shell_command), error_(result.error) {
-    frames_.push_back({Place::kOutside});
-  }
-
-  void Run() {
-    while (i_ < s_.size()) {
-      if (DirectoryAt(i_)) {
-        TakeDirectory();
-        continue;
-      }
-      const char c = s_[i_];
-      // A backslash or '$' must not reach into the directory's quotes.
-      if (c == '\\' && DirectoryAt(i_ + 1)) {
-        Emit('/');
-        continue;
-      }
-      if (c == '$' && DirectoryAt(i_ + 1) && !InSingleQuotes()) {
-        out_ += '\\';
-        Emit('$');
-        continue;
-      }
-      if (comment_ || unfollowed_) {
-        Emit(c);
-        continue;
-      }
-      switch (frames_.back().place) {
-        case Place::kSingle:
-          if (c == '\'') frames_.pop_back();
-          Emit(c);
-          break;
-        case Place::kDouble:
-          ReadInDouble(c);
-          break;
-        case Place::kOutside:
-          ReadOutside(c);
-          break;
-      }
-    }
-  }
-
- private:
-  bool DirectoryAt(std::size_t at) const {
-    return StartsWith(s_, at, directory_);
-  }
-
-  bool InSingleQuotes() const {
-    return !comment_ && !unfollowed_ && frames_.back().place == Place::kSingle;
-  }
-
-  void Emit(char c) {
-    out_ += c;
-    ++i_;
-  }
-
-  // A backslash and the byte it escapes.
-  void EmitEscaped() {
-    Emit('\\');
-    if (i_ < s_.size()) Emit(s_[i_]);
-  }
-
-  void ReadInDouble(char c) {
-    const bool behind_quote = behind_quote_;
-    behind_quote_ = false;
-    if (behind_quote && StartsDrivePath(s_, i_)) {
-      i_ += 2;
-      TakePathRest();
-    } else if (c == '\\') {
-      EmitEscaped();
-    } else if (c == '"') {
-      frames_.pop_back();
-      Emit(c);
-    } else if (c == '$' || c == '`') {
-      TakeExpansion(c);
-    } else {
-      Emit(c);
-    }
-  }
-
-  void ReadOutside(char c) {
-    const bool word_start = word_start_;
-    word_start_ = false;
-    if (word_start && StartsDrivePath(s_, i_)) {
-      i_ += 2;
-      TakePathRest();
-      return;
-    }
-    if (word_start && c == '#') {
-      comment_ = true;
-      Emit(c);
-      return;
-    }
-    // In "case x in a)" the parenthesis closes nothing; not followed here.
-    if (word_start && frames_.back().substitution &&
-        s_.compare(i_, 4, "case") == 0 &&
-        (i_ + 4 == s_.size() || EndsWord(s_[i_ + 4]))) {
-      unfollowed_ = true;
-      return;
-    }
-    switch (c) {
-      case '\\':
-        EmitEscaped();
-        break;
-      case '\'':
-        frames_.push_back({Place::kSingle});
-        Emit(c);
-        break;
-      case '"':
-        frames_.push_back({Place::kDouble});
-        behind_quote_ = true;
-        Emit(c);
-        break;
-      case '$':
-      case '`':
-        TakeExpansion(c);
-        break;
-      case '(':
-        if (frames_.back().substitution) ++frames_.back().depth;
-        Emit(c);
-        word_start_ = true;
-        break;
-      case ')':
-        word_start_ = true;
-        if (frames_.back().substitution) {
-          if (frames_.back().depth == 0) {
-            frames_.pop_back();
-            word_start_ = false;
-          } else {
-            --frames_.back().depth;
-          }
-        }
-        Emit(c);
-        break;
-      default:
-        Emit(c);
-        word_start_ = EndsWord(c);
-        break;
-    }
-  }
-
-  // At '$' or '`', outside single quotes.
-  void TakeExpansion(char c) {
-    const std::string_view rest = s_.substr(i_);
-    // Some shells read $'...' and $"..." with escapes of their own.
-    const bool dollar_quote = frames_.back().place == Place::kOutside &&
-                              (rest.starts_with("$'") ||
-                               rest.starts_with("$\""));
-    if (c == '`' || rest.starts_with("$((") || dollar_quote) {
-      unfollowed_ = true;
-      Emit(c);
-    } else if (rest.starts_with("$(")) {
-      Emit('$');
-      Emit('(');
-      frames_.push_back({Place::kOutside, true});
-      word_start_ = true;
-    } else if (rest.starts_with("${")) {
-      std::size_t end = 2;
-      while (end < rest.size() &&
-             (std::isalnum(static_cast<unsigned char>(rest[end])) ||
-              rest[end] == '_')) {
-        ++end;
-      }
-      if (end == 2 || end == rest.size() || rest[end] != '}') {
-        unfollowed_ = true;
-        Emit('$');
-        return;
-      }
-      out_ += rest.substr(0, end + 1);
-      i_ += end + 1;
-    } else {
-      Emit(c);
-    }
-  }
-
-  void TakeDirectory() {
-    const std::string_view host = directory_host_;
-    if (comment_) {
+// The inserted directory as its host path, quoted for the shell as fits
+// the place where it stands.
+void WriteDirectory(ShellPlace place, std::string_view host,
+                    BatchLine& result) {
+  switch (place) {
+    case ShellPlace::kComment: {
       // A line end would end the comment; the quotes hold should a shell
       // not take it for one.
       std::string one_line(host);
       for (char& c : one_line) {
         if (c == '\n') c = ' ';
       }
-      out_ += QuotedOutside(one_line);
-    } else if (unfollowed_) {
+      result.shell_command += QuotedOutside(one_line);
+      return;
+    }
+    case ShellPlace::kUnfollowed:
       for (const char c : host) {
-        if (!IsInertEverywhere(c)) error_ = kBadSyntax;
+        if (!IsInertEverywhere(c)) result.error = kRefusedSyntax;
       }
-      out_ += host;
-    } else {
-      switch (frames_.back().place) {
-        case Place::kOutside:
-          out_ += QuotedOutside(host);
-          break;
-        case Place::kDouble:
-          out_ += QuotedInDouble(host);
-          break;
-        case Place::kSingle:
-          out_ += QuotedInSingle(host);
-          break;
-      }
-    }
-    i_ += directory_.size();
-    word_start_ = false;
-    behind_quote_ = false;
-    TakePathRest();
+      result.shell_command += host;
+      return;
+    case ShellPlace::kOutside:
+      result.shell_command += QuotedOutside(host);
+      return;
+    case ShellPlace::kDouble:
+      result.shell_command += QuotedInDouble(host);
+      return;
+    case ShellPlace::kSingle:
+      result.shell_command += QuotedInSingle(host);
+      return;
   }
+}
 
-  // The rest of a path word, '\' written as '/'. Where the word began
-  // outside quotes, double quotes met on the way open and close stretches
-  // of it; where it began inside quotes, their closing one ends it.
-  void TakePathRest() {
-    const std::size_t start_frames = frames_.size();
-    while (i_ < s_.size() && !DirectoryAt(i_)) {
-      const char c = s_[i_];
-      if (c == '\\') {
-        out_ += '/';
-        ++i_;
-        continue;
-      }
-      if (comment_) {
-        if (IsBlank(c)) return;
-        Emit(c);
-        continue;
-      }
-      if (c == '$' || c == '`') return;
-      const Place place = unfollowed_ ? Place::kOutside : frames_.back().place;
-      if (place == Place::kSingle) {
-        if (c == '\'') return;
-      } else if (place == Place::kDouble) {
-        if (c == '"') {
-          if (frames_.size() == start_frames) return;
-          frames_.pop_back();
-        }
-      } else {
-        if (EndsWord(c) || c == '\'') return;
-        if (c == '"') {
-          if (unfollowed_) return;
-          frames_.push_back({Place::kDouble});
-        }
-      }
-      Emit(c);
+// The shell command of |body|: the entry author's bytes as written, but the
+// directory, the path words and the drive paths as the reader found them.
+void WriteShellCommand(std::string_view body, std::string_view directory,
+                       std::string_view directory_host, BatchLine& result) {
+  for (const ShellPiece& piece : ReadShellLine(body, directory).pieces) {
+    switch (piece.kind) {
+      case ShellPieceKind::kUnit:
+        WriteDirectory(piece.place, directory_host, result);
+        break;
+      case ShellPieceKind::kPathSeparator:
+        result.shell_command += '/';
+        break;
+      case ShellPieceKind::kDrive:
+        break;
+      case ShellPieceKind::kDollar:
+        result.shell_command += "\\$";
+        break;
+      default:
+        result.shell_command +=
+            body.substr(piece.begin, piece.end - piece.begin);
+        break;
     }
   }
-
-  std::string_view s_;
-  std::string_view directory_;       // what replaced each %PWD%
-  std::string_view directory_host_;  // the host path it names
-  std::string& out_;
-  std::string& error_;
-  std::size_t i_ = 0;
-  std::vector<Frame> frames_;
-  bool word_start_ = true;
-  bool behind_quote_ = false;  // directly behind an opening double quote
-  bool comment_ = false;       // the rest of the line is a comment
-  bool unfollowed_ = false;    // from here on the shell's place is unknown
-};
+}
 
 void SetTargets(BatchLine& result, std::string_view temp) {
   result.stdout_target = HostPathOf(std::string(temp) + "\\~OUT.TXT");
@@ -403,6 +170,6 @@ BatchLine ParseBatchLine(std::string_view line, const InsertedTexts& inserted,
       SetTargets(result, *inserted.temp);
     }
   }
-  Reader(body, inserted.directory, directory_host, result).Run();
+  WriteShellCommand(body, inserted.directory, directory_host, result);
   return result;
 }

@@ -27,11 +27,11 @@
 // - Everything else is the entry author's shell command and reaches
 //   /bin/sh -c as written, redirections included.
 //
-// Quoting needs to know where the shell stands. This reader follows quotes,
-// backslashes, comments and $(...); where the line uses what it does not
-// follow (backquotes, ${...} beyond ${NAME}, $((...)), $'...', $"...",
-// case inside $(...)), a directory that needs quotes is refused rather than
-// guessed at.
+// Where the shell stands comes from the shell's one reader
+// (shell_reader.h), which the check of the list reads entries with too;
+// where the line uses what it does not follow (backquotes, ${...} beyond
+// ${NAME}, $((...)), $'...', $"...", case inside $(...)), a directory that
+// needs quotes is refused rather than guessed at.
 #pragma once
 
 #include <optional>
@@ -40,6 +40,10 @@
 #include <vector>
 
 #include "core/command_line.h"
+
+// What the processor says of a line it refuses to run: one that needs the
+// directory quoted where the reader does not follow the shell.
+inline constexpr char kRefusedSyntax[] = "Die Syntax des Befehls ist falsch.";
 
 struct BatchLine {
   bool echo_off = false;

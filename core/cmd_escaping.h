@@ -3,28 +3,20 @@
 // arguments %1 and %~dp0, %% for one %), then quotes, carets and operators
 // on what is left. So a directory name or a TEMP that holds a blank, '&',
 // '|', '<', '>', '(', ')', '^' or '%' would otherwise end the command, start
-// another one, split a redirection or expand a variable. Pure code without
-// <windows.h>.
+// another one, split a redirection or expand a variable. Where cmd stands
+// in the line comes from cmd's one reader (cmd_reader.h), which the check
+// of the list reads entries with too. Pure code without <windows.h>.
 #pragma once
 
 #include <string_view>
 
+#include "core/cmd_reader.h"
 #include "core/command_line.h"
 #include "core/text.h"
 
-// Whether the inserted directory |directory| holds a character that cmd
-// reads as more than itself: % & | < > ( ) ^. Its blanks are the entry's
-// to quote, as on DOS.
-bool DirectoryNeedsEscapingForCmd(std::string_view directory);
-
-// Whether |temp| must be quoted as the target of a redirection: the
-// characters of DirectoryNeedsEscapingForCmd, and what cmd splits words at
-// (blank, tab, ',', ';', '=', the byte FFh).
-bool TempNeedsQuotingForCmd(std::string_view temp);
-
 // |line| (the batch line without its line end) as cmd must read it: as it
 // is when neither text that the program put in needs anything (the batch
-// file then holds exactly the specified bytes), else
+// file then holds "@", the entry and the redirections, byte for byte), else
 // EscapeInsertedTextsForCmd.
 Text BatchLineForCmd(std::string_view line, const InsertedTexts& inserted);
 

@@ -9,6 +9,10 @@
 
 #include "core/text.h"
 
+// What an entry writes for the current drive and directory: these five
+// characters, upper case, matched byte for byte.
+inline constexpr char kPlaceholder[] = "%PWD%";
+
 // The texts that the program itself put into the batch line. A command
 // processor that parses the line takes them as units, whatever they hold.
 struct InsertedTexts {

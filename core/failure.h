@@ -82,7 +82,7 @@ Text FormatReport(Failure failure, CodePosition position);
     Failure failure, CallSite at = CallSite::current());
 
 // From now on a failure is reported as one line of plain text on standard
-// output, |subject| followed by its message, with no position and no prompt;
+// error, |subject| followed by its message, with no position and no prompt;
 // the run ends with kEndAfterFailure all the same. For the check of the
 // list, before it reads anything.
 void ReportFailuresAsLines(std::string_view subject);

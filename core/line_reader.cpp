@@ -86,19 +86,25 @@ std::optional<char> LineReader::Peek() {
 
 bool LineReader::AtEnd() { return !Peek().has_value(); }
 
-std::optional<Text> LineReader::ReadLine() {
+std::optional<Text> LineReader::ReadLine(std::size_t* length) {
   Text line;
+  std::size_t count = 0;
+  char last = 0;
   for (std::optional<char> byte = Peek(); byte; byte = Peek()) {
     ++next_;
     // A CR right behind a stored LF is an ordinary byte too.
-    const bool after_line_feed = !line.empty() && line.back() == kLineFeed;
+    const bool after_line_feed = count > 0 && last == kLineFeed;
     if (*byte == kCarriageReturn && !after_line_feed) {
       if (Peek() == kLineFeed) ++next_;
-      return line;
+      break;
     }
     if (*byte == '\0') continue;
-    if (line.size() == kMaxTextLength) return std::nullopt;
-    line.push_back(*byte);
+    if (count == kMaxTextLength && length == nullptr) return std::nullopt;
+    ++count;
+    last = *byte;
+    if (count <= kMaxTextLength) line.push_back(*byte);
   }
+  if (length != nullptr) *length = count;
+  if (count > kMaxTextLength) return std::nullopt;
   return line;
 }

@@ -30,8 +30,9 @@ class LineReader {
   bool AtEnd();
 
   // The next line without its line end; nothing when it would hold more
-  // than kMaxTextLength bytes.
-  std::optional<Text> ReadLine();
+  // than kMaxTextLength bytes. With |length|, such a line is read to its
+  // end, and |length| tells how many bytes it holds (any line's).
+  std::optional<Text> ReadLine(std::size_t* length = nullptr);
 
  private:
   static constexpr std::size_t kBufferSize = 4096;

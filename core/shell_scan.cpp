@@ -1,4 +1,5 @@
-// The words of an entry as /bin/sh splits them (see command_scan.h).
+// The words of an entry as /bin/sh splits them (see command_scan.h), from
+// the pieces of the shell's one reader (shell_reader.h).
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -7,7 +8,8 @@
 #include <vector>
 
 #include "core/command_scan.h"
-#include "core/dos_path.h"
+#include "core/cp437.h"
+#include "core/shell_reader.h"
 
 namespace {
 
@@ -15,191 +17,208 @@ enum class TokenKind { kWord, kSeparator, kRedirection, kOpenGroup };
 
 struct Token {
   TokenKind kind = TokenKind::kWord;
-  Text text;
+  Text text;  // a word as written; an operator's bytes
+  std::vector<WordPart> parts;
   bool literal = true;
-  bool quoted = false;      // some part of the word was quoted or escaped
-  bool assignment = false;  // NAME=... with the '=' unquoted
+  bool resolvable = true;  // |parts| hold what the program receives
+  bool quoted = false;     // some part of the word was quoted or escaped
+  bool assignment = false;
+  bool drive_path = false;
+  bool unfollowed = false;  // behind what the reader does not follow
+  std::size_t begin = 0;
+  std::size_t end = 0;
 };
-
-constexpr std::string_view kPlaceholder = "%PWD%";
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool StartsOperator(char c) {
-  return c == ';' || c == '&' || c == '|' || c == '(' || c == ')' ||
-         c == '<' || c == '>' || c == '\n';
-}
 
 bool IsNameCharacter(char c, bool first) {
   return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
          (!first && c >= '0' && c <= '9');
 }
 
-// The end of the construct that begins with '$' at |at|: $(...), $((...)),
-// ${...}, or a name, digit or special parameter.
-std::size_t SkipDollar(std::string_view line, std::size_t at);
-
-// The position behind the closing |close| that matches the |open| at |at|,
-// passing over quotes and nested constructs; the end of |line| if none.
-std::size_t SkipNested(std::string_view line, std::size_t at, char open,
-                       char close) {
-  int depth = 0;
-  std::size_t i = at;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == '\\') {
-      i += 2;
-    } else if (c == '\'') {
-      const std::size_t end = line.find('\'', i + 1);
-      i = end == std::string_view::npos ? line.size() : end + 1;
-    } else if (c == '"') {
-      ++i;
-      while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
-      ++i;
-    } else if (c == open) {
-      ++depth;
-      ++i;
-    } else if (c == close) {
-      ++i;
-      if (--depth == 0) return i;
-    } else {
-      ++i;
-    }
+// NAME=... with nothing quoted in front of the '='.
+bool IsAssignment(std::string_view unquoted_start) {
+  const std::size_t equals = unquoted_start.find('=');
+  if (equals == 0 || equals == std::string_view::npos) return false;
+  for (std::size_t i = 0; i < equals; ++i) {
+    if (!IsNameCharacter(unquoted_start[i], i == 0)) return false;
   }
-  return line.size();
+  return true;
 }
 
-std::size_t SkipDollar(std::string_view line, std::size_t at) {
-  const std::size_t next = at + 1;
-  if (next >= line.size()) return next;
-  const char c = line[next];
-  if (c == '(') return SkipNested(line, next, '(', ')');
-  if (c == '{') return SkipNested(line, next, '{', '}');
-  if (IsNameCharacter(c, true)) {
-    std::size_t end = next;
-    while (end < line.size() && IsNameCharacter(line[end], false)) ++end;
-    return end;
-  }
-  return next + 1;  // $1, $@, $?, $$ and the like
-}
+// The pieces of the reader grouped into words and operators.
+class Tokenizer {
+ public:
+  Tokenizer(std::string_view line, std::string_view directory)
+      : line_(line), directory_(directory) {}
 
-std::size_t SkipBackquote(std::string_view line, std::size_t at) {
-  std::size_t i = at + 1;
-  while (i < line.size() && line[i] != '`') i += line[i] == '\\' ? 2 : 1;
-  return std::min(i + 1, line.size());
-}
-
-std::vector<Token> Tokens(std::string_view line) {
-  std::vector<Token> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (IsBlank(c)) {
-      ++i;
-      continue;
-    }
-    if (c == '#') {
-      while (i < line.size() && line[i] != '\n') ++i;
-      continue;
-    }
-    if (c == '\n' || c == ';' || c == '&' || c == '|') {
-      std::size_t length = 1;
-      if (c != '\n' && i + 1 < line.size() && line[i + 1] == c) length = 2;
-      tokens.push_back({TokenKind::kSeparator, Text(line.substr(i, length))});
-      i += length;
-      continue;
-    }
-    if (c == '(' || c == ')') {
-      tokens.push_back({c == '(' ? TokenKind::kOpenGroup : TokenKind::kSeparator,
-                        Text(1, c)});
-      ++i;
-      continue;
-    }
-    // A redirection, with the descriptor number that may stand before it.
-    std::size_t digits = i;
-    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
-      ++digits;
-    }
-    if (digits < line.size() && (line[digits] == '<' || line[digits] == '>')) {
-      std::size_t end = digits + 1;
-      while (end < line.size() &&
-             (line[end] == '<' || line[end] == '>' || line[end] == '&' ||
-              line[end] == '|' || line[end] == '-')) {
-        ++end;
-      }
-      tokens.push_back({TokenKind::kRedirection, Text(line.substr(i, end - i))});
-      i = end;
-      continue;
-    }
-    Token word;
-    bool at_start = true;
-    bool name_so_far = true;
-    // In the path word behind %PWD% or a Z: drive, a backslash separates
-    // (the command processor makes it '/'), up to a quote or the word's end.
-    bool path_word = StartsDrivePath(line, i);
-    while (i < line.size() && !IsBlank(line[i]) && !StartsOperator(line[i])) {
-      const char d = line[i];
-      if (name_so_far && d == '=' && !at_start) word.assignment = true;
-      if (!IsNameCharacter(d, at_start) || word.assignment) name_so_far = false;
-      if (d == '\\' && path_word) {
-        word.text += d;
-        ++i;
-      } else if (d == '\\') {
-        word.quoted = true;
-        if (i + 1 < line.size() && line[i + 1] != '\n') word.text += line[i + 1];
-        i += 2;
-      } else if (d == '\'') {
-        word.quoted = true;
-        path_word = false;
-        const std::size_t end = line.find('\'', i + 1);
-        const std::size_t stop = end == std::string_view::npos ? line.size() : end;
-        word.text += line.substr(i + 1, stop - i - 1);
-        i = std::min(stop + 1, line.size());
-      } else if (d == '"') {
-        word.quoted = true;
-        path_word = StartsDrivePath(line, i + 1);
-        ++i;
-        while (i < line.size() && line[i] != '"') {
-          if (line[i] == '\\' && path_word) {
-            word.text += line[i++];
-          } else if (line[i] == '\\' && i + 1 < line.size() &&
-              std::string_view("$`\"\\\n").find(line[i + 1]) !=
-                  std::string_view::npos) {
-            word.text += line[i + 1];
-            i += 2;
-          } else if (line[i] == '$') {
-            word.literal = false;
-            i = SkipDollar(line, i);
-          } else if (line[i] == '`') {
-            word.literal = false;
-            i = SkipBackquote(line, i);
-          } else {
-            word.text += line[i++];
-            path_word = path_word || word.text.ends_with(kPlaceholder);
-          }
+  std::vector<Token> Run(const std::vector<ShellPiece>& pieces) {
+    for (const ShellPiece& piece : pieces) {
+      if (piece.place == ShellPlace::kComment) break;
+      const std::string_view bytes =
+          line_.substr(piece.begin, piece.end - piece.begin);
+      if (piece.nested || piece.place == ShellPlace::kUnfollowed) {
+        if (!Separates(piece)) {
+          TakeUnknown(piece);
+          continue;
         }
-        path_word = false;
-        ++i;
-      } else if (d == '$') {
-        word.literal = false;
-        i = SkipDollar(line, i);
-      } else if (d == '`') {
-        word.literal = false;
-        i = SkipBackquote(line, i);
+      }
+      if (piece.kind == ShellPieceKind::kComment) break;
+      if (Separates(piece)) {
+        EndWord();
+        if (piece.kind != ShellPieceKind::kBlank) AddOperator(piece, bytes);
       } else {
-        if (d == '*' || d == '?' || d == '[' || (d == '~' && at_start)) {
-          word.literal = false;
-        }
-        word.text += d;
-        ++i;
-        path_word = path_word || word.text.ends_with(kPlaceholder);
+        TakeIntoWord(piece, bytes);
       }
-      at_start = false;
     }
-    tokens.push_back(std::move(word));
+    EndWord();
+    return std::move(tokens_);
   }
-  return tokens;
-}
+
+ private:
+  static bool Separates(const ShellPiece& piece) {
+    if (piece.nested) return false;
+    return piece.kind == ShellPieceKind::kBlank ||
+           piece.kind == ShellPieceKind::kOperator ||
+           piece.kind == ShellPieceKind::kRedirection;
+  }
+
+  void AddOperator(const ShellPiece& piece, std::string_view bytes) {
+    Token token;
+    token.kind = piece.kind == ShellPieceKind::kRedirection
+                     ? TokenKind::kRedirection
+                 : bytes == "(" ? TokenKind::kOpenGroup
+                                : TokenKind::kSeparator;
+    token.text = Text(bytes);
+    token.unfollowed = piece.place == ShellPlace::kUnfollowed;
+    token.begin = piece.begin;
+    token.end = piece.end;
+    tokens_.push_back(std::move(token));
+  }
+
+  Token& Word(const ShellPiece& piece) {
+    if (!in_word_) {
+      word_ = Token();
+      word_.begin = piece.begin;
+      in_word_ = true;
+    }
+    word_.end = piece.end;
+    return word_;
+  }
+
+  // A piece inside $(...) or behind what the reader does not follow.
+  void TakeUnknown(const ShellPiece& piece) {
+    Token& word = Word(piece);
+    word.literal = false;
+    word.resolvable = false;
+    word.unfollowed = word.unfollowed || piece.place == ShellPlace::kUnfollowed;
+  }
+
+  void Append(WordPart::Kind kind, std::string_view text, bool quoted) {
+    AppendWordPart(word_.parts, {kind, Text(text), quoted});
+  }
+
+  void TakeIntoWord(const ShellPiece& piece, std::string_view bytes) {
+    const bool at_start = !in_word_;
+    Token& word = Word(piece);
+    const bool outside = piece.place == ShellPlace::kOutside;
+    switch (piece.kind) {
+      case ShellPieceKind::kText:
+        TakeText(bytes, outside, at_start);
+        break;
+      case ShellPieceKind::kQuote:
+        word.quoted = true;
+        break;
+      case ShellPieceKind::kEscape:
+        word.quoted = true;
+        TakeEscape(bytes, outside);
+        break;
+      case ShellPieceKind::kUnit:
+        word.text += bytes;
+        Append(WordPart::Kind::kUnit, directory_, true);
+        break;
+      case ShellPieceKind::kPathSeparator:
+        word.text += bytes;
+        Append(WordPart::Kind::kText, "/", !outside);
+        break;
+      case ShellPieceKind::kDrive:
+        word.text += bytes;
+        word.drive_path = word.parts.empty();
+        break;
+      case ShellPieceKind::kDollar:
+        word.text += '$';
+        Append(WordPart::Kind::kText, "$", true);  // the start escapes it
+        break;
+      case ShellPieceKind::kParameter:
+        TakeParameter(bytes, piece.place == ShellPlace::kDouble);
+        break;
+      default:
+        TakeUnknown(piece);
+        break;
+    }
+  }
+
+  void TakeText(std::string_view bytes, bool outside, bool at_start) {
+    Token& word = word_;
+    if (at_start && outside) word.assignment = IsAssignment(bytes);
+    std::string_view rest = bytes;
+    if (outside && at_start && rest.starts_with('~')) {
+      word.literal = false;
+      // ~ alone or in front of '/' is HOME; ~name is another's.
+      if (rest.size() == 1 || rest[1] == '/') {
+        Append(WordPart::Kind::kHome, {}, false);
+      } else {
+        word.resolvable = false;
+      }
+      word.text += '~';
+      rest.remove_prefix(1);
+    }
+    if (outside && rest.find_first_of("*?[") != std::string_view::npos) {
+      word.literal = false;
+      word.resolvable = false;
+    }
+    word.text += rest;
+    if (!rest.empty()) Append(WordPart::Kind::kText, rest, !outside);
+  }
+
+  void TakeEscape(std::string_view bytes, bool outside) {
+    if (bytes.size() < 2 || bytes[1] == '\n') return;
+    // In double quotes a backslash escapes only $ ` " and itself.
+    const bool escapes =
+        outside || std::string_view("$`\"\\").find(bytes[1]) !=
+                       std::string_view::npos;
+    const std::string_view value = escapes ? bytes.substr(1) : bytes;
+    word_.text += value;
+    Append(WordPart::Kind::kText, value, true);
+  }
+
+  void TakeParameter(std::string_view bytes, bool quoted) {
+    word_.literal = false;
+    std::string_view name = bytes.substr(1);
+    if (name.starts_with('{')) name = name.substr(1, name.size() - 2);
+    // Variables the shell sets itself, whatever the environment holds.
+    constexpr std::array<std::string_view, 14> kOwn = {
+        "IFS",   "LINENO", "OLDPWD", "OPTARG",  "OPTIND", "PPID", "PS1",
+        "PS2",   "PS4",    "PWD",    "RANDOM", "SECONDS", "SHLVL", "UID"};
+    const bool own = std::find(kOwn.begin(), kOwn.end(), name) != kOwn.end();
+    if (!own && !name.empty() && IsNameCharacter(name.front(), true)) {
+      Append(WordPart::Kind::kVariable, name, quoted);
+    } else {
+      word_.resolvable = false;  // $1, $?, $$: the shell's own
+    }
+  }
+
+  void EndWord() {
+    if (!in_word_) return;
+    in_word_ = false;
+    if (!word_.resolvable) word_.parts.clear();
+    tokens_.push_back(std::move(word_));
+  }
+
+  std::string_view line_;
+  std::string_view directory_;
+  std::vector<Token> tokens_;
+  Token word_;
+  bool in_word_ = false;
+};
 
 constexpr std::array<std::string_view, 17> kKeywords = {
     "!", "{", "}", "case", "do", "done", "elif", "else", "esac", "fi", "for",
@@ -222,12 +241,325 @@ bool StartsAnother(std::string_view name) {
          name == "nohup" || name == "time";
 }
 
+// The options of those words that take the next word as their value.
+bool TakesValue(std::string_view starter, std::string_view option) {
+  if (starter == "env")
+    return option == "-u" || option == "-C" || option == "-S";
+  if (starter == "exec") return option == "-a";
+  if (starter == "time") return option == "-f" || option == "-o";
+  return false;
+}
+
 // Keywords behind which a command follows.
 bool LeadsToCommand(std::string_view name) {
   return name == "!" || name == "{" || name == "do" || name == "elif" ||
          name == "else" || name == "if" || name == "then" || name == "until" ||
          name == "while";
 }
+
+Redirection RedirectionOf(std::string_view op) {
+  if (op.find("<<") != std::string_view::npos) {
+    return Redirection::kHereDocument;
+  }
+  if (op.ends_with('&')) return Redirection::kDescriptor;
+  if (op.ends_with('<')) return Redirection::kInput;
+  return Redirection::kOutput;
+}
+
+Text Quoted(std::string_view text) {
+  return Cp437("»") + Text(text) + Cp437("«");
+}
+
+}  // namespace
+
+namespace {
+
+// The roles of the words, the folder each command runs in, and what keeps
+// /bin/sh from reading the line.
+class ShellRoles {
+ public:
+  explicit ShellRoles(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+
+  ScannedLine Run(ShellOpen open_at_end) {
+    for (t_ = 0; t_ < tokens_.size(); ++t_) {
+      const Token& token = tokens_[t_];
+      if (token.unfollowed) unfollowed_ = true;
+      switch (token.kind) {
+        case TokenKind::kWord:
+          TakeWord(token);
+          break;
+        case TokenKind::kRedirection:
+          if (redirection_ != Redirection::kNone) RedirectionWithoutTarget();
+          redirection_ = RedirectionOf(token.text);
+          redirection_text_ = token.text;
+          empty_ = false;
+          break;
+        default:
+          TakeSeparator(token);
+          break;
+      }
+    }
+    EndLine(open_at_end);
+    return std::move(line_);
+  }
+
+ private:
+  void Fail(const Text& why) {
+    if (!unfollowed_ && line_.syntax_error.empty()) line_.syntax_error = why;
+  }
+
+  void RedirectionWithoutTarget() {
+    Fail(Cp437("Umleitung ") + Quoted(redirection_text_) + " ohne Ziel");
+    redirection_ = Redirection::kNone;
+  }
+
+  void TakeWord(const Token& token) {
+    ScannedWord word{token.text, WordRole::kArgument, token.literal,
+                     token.parts};
+    word.drive_path = token.drive_path;
+    word.folder = folder_;
+    if (redirection_ != Redirection::kNone) {
+      word.role = WordRole::kRedirectionTarget;
+      word.redirection = redirection_;
+      redirection_ = Redirection::kNone;
+    } else if (!skip_until_.empty()) {
+      word.literal = false;
+      word.parts.clear();
+      if (!token.quoted && token.text == skip_until_) {
+        expect_command_ = skip_until_ == "do";
+        keyword_leads_ = expect_command_;
+        if (expect_command_) closers_.push_back("done");
+        skip_until_ = {};
+      }
+    } else if (t_ + 2 < tokens_.size() &&
+               tokens_[t_ + 1].kind == TokenKind::kOpenGroup &&
+               tokens_[t_ + 2].text == ")") {
+      // name() { ...; }: a function of the line, no program.
+      functions_.push_back(token.text);
+      function_head_ = true;
+    } else if (expect_command_) {
+      TakeInCommandPlace(token, word);
+    } else if (cd_pending_) {
+      TakeFolderOfCd(word);
+    }
+    if (word.role != WordRole::kRedirectionTarget && !closing_keyword_) {
+      has_words_ = true;
+    }
+    empty_ = keyword_leads_;
+    keyword_leads_ = false;
+    closing_keyword_ = false;
+    line_.words.push_back(std::move(word));
+  }
+
+  // A word where the shell expects a command.
+  void TakeInCommandPlace(const Token& token, ScannedWord& word) {
+    const Text& name = token.text;
+    if (option_value_) {
+      option_value_ = false;  // env -u NAME, exec -a NAME
+    } else if (token.assignment) {
+      word.assignment = true;  // NAME=value before the command, or behind env
+    } else if (!token.quoted &&
+               (name == "for" || name == "case" || name == "select")) {
+      skip_until_ = name == "case" ? "esac" : "do";
+    } else if (!token.quoted && (StartsAnother(name) || IsShellCommand(name))) {
+      Keyword(name);
+      starter_ = StartsAnother(name) ? name : Text();
+      expect_command_ = !starter_.empty() || LeadsToCommand(name);
+      keyword_leads_ = LeadsToCommand(name);
+      closing_keyword_ = name == "fi" || name == "done" || name == "}";
+      if (!expect_command_) NameTheCommand();
+      cd_pending_ = name == "cd" || name == "pushd";
+      if (cd_pending_) cd_folder_ = kUnknownFolder;
+    } else if (!starter_.empty() && name.starts_with('-')) {
+      // An option of exec, command, env or time.
+      option_value_ = TakesValue(starter_, name);
+      if (starter_ == "env" && (name == "-C" || name == "-S")) {
+        unknown_folder_ = true;  // the program runs elsewhere, or is in a text
+      }
+    } else {
+      expect_command_ = false;
+      starter_ = {};
+      NameTheCommand();
+      const bool defined_here =
+          std::find(functions_.begin(), functions_.end(), name) !=
+          functions_.end();
+      if (!defined_here) word.role = WordRole::kCommand;
+    }
+  }
+
+  void NameTheCommand() {
+    if (name_ < 0) name_ = static_cast<int>(line_.words.size());
+  }
+
+  // The word behind cd: an option, or the folder it goes to.
+  void TakeFolderOfCd(ScannedWord& word) {
+    if (word.text.starts_with('-') && word.text != "-") return;  // -P, -L
+    cd_pending_ = false;
+    if (word.text == "-") return;  // the folder before, unknown here
+    word.folder_change = true;
+    cd_folder_ = static_cast<int>(line_.words.size());
+  }
+
+  // What the keywords open and close, for the syntax.
+  void Keyword(std::string_view name) {
+    const auto closes = [&](std::string_view closer, std::string_view opener) {
+      if (closers_.empty() || closers_.back() != closer) {
+        Fail(Quoted(name) + " ohne " + Quoted(opener));
+      }
+    };
+    if (name == "if" || name == "while" || name == "until" || name == "{") {
+      closers_.push_back(name == "if" ? "fi" : name == "{" ? "}" : "done");
+    } else if (name == "then" || name == "elif" || name == "else") {
+      closes("fi", "if");
+    } else if (name == "do") {
+      closes("done", "while");
+    } else if (name == "fi" || name == "done" || name == "}") {
+      closes(name, name == "fi" ? "if" : name == "}" ? "{" : "do");
+      if (!closers_.empty() && closers_.back() == name) closers_.pop_back();
+    } else if (name == "esac") {
+      Fail(Quoted(name) + " ohne " + Quoted("case"));
+    }
+  }
+
+  void TakeSeparator(const Token& token) {
+    if (redirection_ != Redirection::kNone) RedirectionWithoutTarget();
+    const Text& op = token.text;
+    if (skip_until_.empty()) CheckSeparator(op);
+    // "&>" is no redirection of /bin/sh: '&' ends the command.
+    const bool redirection_behind =
+        t_ + 1 < tokens_.size() &&
+        tokens_[t_ + 1].kind == TokenKind::kRedirection &&
+        tokens_[t_ + 1].begin == token.end &&
+        tokens_[t_ + 1].text.starts_with('>');
+    EndCommand(op, op == "&" && redirection_behind);
+    expect_command_ = true;
+    starter_ = {};
+    option_value_ = false;
+    empty_ = op != ")";
+    last_separator_ = op;
+  }
+
+  void CheckSeparator(const Text& op) {
+    if (op == "(") {
+      if (function_head_) {
+        function_head_ = false;
+        function_parentheses_ = true;
+      } else {
+        if (!empty_) Fail(Quoted("(") + " mitten im Befehl");
+        closers_.push_back(")");
+      }
+    } else if (op == ")") {
+      if (function_parentheses_) {
+        function_parentheses_ = false;
+      } else if (closers_.empty() || closers_.back() != ")") {
+        Fail(Quoted(")") + " ohne " + Quoted("("));
+      } else {
+        if (empty_) Fail(Quoted(")") + Cp437(" ohne Befehl davor"));
+        closers_.pop_back();
+      }
+    } else if (empty_) {
+      Fail(Quoted(op) + Cp437(" ohne Befehl davor"));
+    } else if (op == ";;") {
+      Fail(Quoted(op) + Cp437(" außerhalb von case"));
+    }
+  }
+
+  // The end of a simple command, at |op| (empty at the end of the line).
+  void EndCommand(std::string_view op, bool ampersand_redirection = false) {
+    std::vector<ScannedWord>& words = line_.words;
+    for (std::size_t i = command_begin_; i < words.size(); ++i) {
+      words[i].command = name_ >= 0 ? name_ : static_cast<int>(i);
+      if (unknown_folder_) words[i].folder = kUnknownFolder;
+    }
+    if (has_words_) {
+      line_.background = op == "&";
+      line_.background_by_redirection = ampersand_redirection;
+    }
+    MoveFolder(op);
+    command_begin_ = words.size();
+    name_ = -1;
+    has_words_ = false;
+    unknown_folder_ = false;
+  }
+
+  // Where the next commands run: after a cd, unless it ran in a pipeline
+  // or in the background; again where they ran before a group.
+  void MoveFolder(std::string_view op) {
+    const bool in_sequence = op == ";" || op == "&&" || op.empty();
+    if (cd_pending_ || cd_folder_ != kNoCd) {
+      if (in_sequence) folder_ = cd_folder_;
+      if (op == "||") later_folder_ = cd_folder_;
+      cd_pending_ = false;
+      cd_folder_ = kNoCd;
+    } else if (later_folder_ != kNoCd && in_sequence) {
+      folder_ = later_folder_;
+      later_folder_ = kNoCd;
+    }
+    if (op == "(") {
+      folders_.push_back(folder_);
+    } else if (op == ")" && !folders_.empty()) {
+      folder_ = folders_.back();
+      folders_.pop_back();
+    }
+  }
+
+  void EndLine(ShellOpen open_at_end) {
+    if (redirection_ != Redirection::kNone) RedirectionWithoutTarget();
+    if (!skip_until_.empty()) Fail(Quoted(skip_until_) + " fehlt");
+    if (empty_ && (last_separator_ == "&&" || last_separator_ == "||" ||
+                   last_separator_ == "|")) {
+      Fail(Quoted(last_separator_) + Cp437(" ohne Befehl danach"));
+    }
+    if (!closers_.empty()) Fail(Quoted(closers_.back()) + " fehlt");
+    EndCommand({});
+    // What is left open is the first thing the shell meets.
+    const char* open = nullptr;
+    switch (open_at_end) {
+      case ShellOpen::kNothing: break;
+      case ShellOpen::kSingleQuote: open = "'"; break;
+      case ShellOpen::kDoubleQuote: open = "\""; break;
+      case ShellOpen::kSubstitution: open = "$("; break;
+      case ShellOpen::kUnfollowed: open = "`"; break;
+    }
+    if (open != nullptr) {
+      line_.syntax_error = Quoted(open) + " nicht geschlossen";
+      if (open_at_end == ShellOpen::kUnfollowed) {
+        line_.syntax_error =
+            Cp437("Anführungszeichen oder Klammer nicht geschlossen");
+      }
+    }
+  }
+
+  static constexpr int kNoCd = -3;
+
+  std::vector<Token> tokens_;
+  std::size_t t_ = 0;
+  ScannedLine line_;
+  std::vector<Text> functions_;  // defined in the line itself
+  std::vector<std::string_view> closers_;  // what the open keywords await
+  std::vector<int> folders_;  // the folder in front of each open group
+  Text starter_;              // exec, env and the like in front
+  Text skip_until_;           // inside for ... do, or case ... esac
+  Text last_separator_;
+  Text redirection_text_;
+  Redirection redirection_ = Redirection::kNone;
+  std::size_t command_begin_ = 0;
+  int name_ = -1;  // the word that names the command being read
+  int folder_ = kStartFolder;
+  int cd_folder_ = kNoCd;     // where the cd being read goes
+  int later_folder_ = kNoCd;  // a cd's folder behind its ||
+  bool expect_command_ = true;
+  bool option_value_ = false;
+  bool cd_pending_ = false;  // a cd whose folder has not come yet
+  bool has_words_ = false;   // the command has words beside its targets
+  bool unknown_folder_ = false;
+  bool empty_ = true;  // nothing of a command since the last separator
+  bool keyword_leads_ = false;    // the word leads to a command: if, then
+  bool closing_keyword_ = false;  // the word closes a compound: fi, done
+  bool function_head_ = false;
+  bool function_parentheses_ = false;
+  bool unfollowed_ = false;
+};
 
 }  // namespace
 
@@ -238,62 +570,32 @@ bool IsShellCommand(std::string_view name) {
   return in(kKeywords) || in(kBuiltins);
 }
 
-std::vector<ScannedWord> ScanShellLine(std::string_view line) {
-  const std::vector<Token> tokens = Tokens(line);
-  std::vector<ScannedWord> words;
-  std::vector<Text> functions;  // defined in the line itself
-  bool expect_command = true;
-  bool after_starter = false;  // behind exec, env and the like
-  bool redirection_target = false;
-  std::string_view skip_until;  // inside for ... do, or case ... esac
-  for (std::size_t t = 0; t < tokens.size(); ++t) {
-    const Token& token = tokens[t];
-    if (token.kind != TokenKind::kWord) {
-      redirection_target = token.kind == TokenKind::kRedirection;
-      if (token.kind != TokenKind::kRedirection) {
-        expect_command = true;
-        after_starter = false;
-      }
-      continue;
+ScannedLine ScanShellCommand(std::string_view command, std::string_view unit,
+                             std::string_view directory) {
+  const ShellReading reading = ReadShellLine(command, unit);
+  return ShellRoles(Tokenizer(command, directory).Run(reading.pieces))
+      .Run(reading.open_at_end);
+}
+
+ScannedLine ScanShellLine(std::string_view line, std::string_view directory) {
+  // The command processor gives each line of the batch file a shell of its
+  // own: quotes, groups and folders end with it.
+  ScannedLine scanned;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = line.find('\n', start);
+    ScannedLine one = ScanShellCommand(line.substr(start, end - start),
+                                       kPlaceholder, directory);
+    const int offset = static_cast<int>(scanned.words.size());
+    for (ScannedWord& word : one.words) {
+      word.command += offset;
+      if (word.folder >= 0) word.folder += offset;
+      scanned.words.push_back(std::move(word));
     }
-    ScannedWord word{token.text, WordRole::kArgument, token.literal};
-    if (redirection_target) {
-      redirection_target = false;
-      word.role = WordRole::kRedirectionTarget;
-    } else if (!skip_until.empty()) {
-      word.literal = false;
-      if (!token.quoted && token.text == skip_until) {
-        expect_command = skip_until == "do";
-        skip_until = {};
-      }
-    } else if (t + 2 < tokens.size() &&
-               tokens[t + 1].kind == TokenKind::kOpenGroup &&
-               tokens[t + 2].text == ")") {
-      // name() { ...; }: a function of the line, no program.
-      functions.push_back(token.text);
-    } else if (expect_command) {
-      if (token.assignment) {
-        // NAME=value before the command, or behind env.
-      } else if (!token.quoted &&
-                 (token.text == "for" || token.text == "case" ||
-                  token.text == "select")) {
-        skip_until = token.text == "case" ? "esac" : "do";
-      } else if (!token.quoted && (StartsAnother(token.text) ||
-                                   IsShellCommand(token.text))) {
-        after_starter = StartsAnother(token.text);
-        expect_command = after_starter || LeadsToCommand(token.text);
-      } else if (after_starter && token.text.starts_with('-')) {
-        // An option of exec, command, env or time.
-      } else {
-        expect_command = false;
-        after_starter = false;
-        const bool defined_here =
-            std::find(functions.begin(), functions.end(), token.text) !=
-            functions.end();
-        if (!defined_here) word.role = WordRole::kCommand;
-      }
-    }
-    words.push_back(std::move(word));
+    if (scanned.syntax_error.empty()) scanned.syntax_error = one.syntax_error;
+    scanned.background = one.background;
+    scanned.background_by_redirection = one.background_by_redirection;
+    if (end == std::string_view::npos) return scanned;
+    start = end + 1;
   }
-  return words;
 }

@@ -104,7 +104,7 @@ void ReportRunTimeError(Failure failure, CallSite at) {
   EnterReport();
   if (!LineReportSubject().empty()) {
     CloseAllFiles();
-    WritePlainText(PlainStream::kOutput,
+    WritePlainText(PlainStream::kError,
                    LineReportSubject() + FailureMessage(failure) + "\n");
     EndProgram(kEndAfterFailure);
   }

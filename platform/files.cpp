@@ -97,6 +97,13 @@ Text ReadTextLine(CallSite at) {
   return std::move(*line);
 }
 
+std::optional<Text> ReadTextLineOrLength(std::size_t& length, CallSite at) {
+  length = 0;
+  if (!g_file.reader) return Text();
+  g_file.call_site = at;
+  return g_file.reader->ReadLine(&length);
+}
+
 void OpenForWriting(const Text& name, CallSite at) {
   CloseAllFiles();
   if (!IsValidFileName(name)) ReportRunTimeError(Failure::kBadFileName, at);

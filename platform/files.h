@@ -4,6 +4,8 @@
 // the caller's position |at|.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <source_location>
 
 #include "core/text.h"
@@ -19,6 +21,12 @@ bool AtEndOfFile(CallSite at = CallSite::current());
 // is an ordinary byte, zero bytes are dropped, Ctrl-Z ends the file.
 // Failure 5 for a line over 32,767 bytes; 70 or 75 when reading fails.
 Text ReadTextLine(CallSite at = CallSite::current());
+
+// The same for the check of the list, which goes on over a line too long
+// for a text: such a line is read to its end and gives nothing, with its
+// length in |length|. Failures 70 and 75 when reading fails.
+std::optional<Text> ReadTextLineOrLength(std::size_t& length,
+                                         CallSite at = CallSite::current());
 
 // Creates or truncates |path| for writing. A symbolic link, or a file that is
 // not a regular file of the user's own, is refused with 75. Failures 64, 67,

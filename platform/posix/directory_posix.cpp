@@ -5,8 +5,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "core/dos_path.h"
+#include "core/working_directory.h"
 #include "platform/directory_lookup.h"
 #include "platform/environment.h"
 #include "platform/posix/current_directory_posix.h"
@@ -66,6 +70,24 @@ std::optional<std::string> PhysicalCurrentDirectory(int* error) {
   }
   buffer.resize(buffer.find('\0'));
   return buffer;
+}
+
+// The host path of the directory text |directory|: the current directory
+// when its DOS form is that text, since a name may hold a backslash that the
+// DOS form cannot tell from a separator; else the text's mapping.
+std::string HostDirectoryOf(const Text& directory) {
+  std::vector<std::string> candidates = {GetEnvironmentValue("PWD")};
+  int error = 0;
+  if (std::optional<std::string> physical = PhysicalCurrentDirectory(&error)) {
+    candidates.push_back(*std::move(physical));
+  }
+  for (const std::string& candidate : candidates) {
+    if ("Z:\\" + WorkingPathOfHostPath(candidate) == directory &&
+        NamesCurrentDirectory(candidate)) {
+      return candidate;
+    }
+  }
+  return HostPathOf(directory).value_or(std::string());
 }
 
 DirectoryLookup LookUpWorkingDirectory() {

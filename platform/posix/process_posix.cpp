@@ -108,24 +108,6 @@ std::optional<ProcessorReport> AwaitCommand(pid_t command, int report_fd,
   }
 }
 
-// The host path of the directory text |directory|: the current directory
-// when its DOS form is that text, since a name may hold a backslash that the
-// DOS form cannot tell from a separator; else the text's mapping.
-std::string HostDirectoryOf(const Text& directory) {
-  std::vector<std::string> candidates = {GetEnvironmentValue("PWD")};
-  int error = 0;
-  if (std::optional<std::string> physical = PhysicalCurrentDirectory(&error)) {
-    candidates.push_back(*std::move(physical));
-  }
-  for (const std::string& candidate : candidates) {
-    if ("Z:\\" + WorkingPathOfHostPath(candidate) == directory &&
-        NamesCurrentDirectory(candidate)) {
-      return candidate;
-    }
-  }
-  return HostPathOf(directory).value_or(std::string());
-}
-
 Failure FailureOfStartError(int error) {
   return error == ENOMEM || error == EAGAIN ? Failure::kOutOfMemory
                                             : Failure::kIllegalFunctionCall;

@@ -18,6 +18,7 @@
 #include "core/batch_line.h"
 #include "core/dos_path.h"
 #include "tests/fuzz/check.h"
+#include "tests/fuzz/replace.h"
 
 namespace {
 
@@ -39,18 +40,6 @@ const Form kForms[] = {
     {R"(printf %s "%PWD%\f" # %PWD%)", {"D/f"}},
     {R"(printf %s x\%PWD% "\"%PWD%")", {"x/D", "\"D"}},
 };
-
-std::string Replace(std::string text, std::string_view from,
-                    std::string_view to) {
-  std::string result;
-  for (std::size_t at = 0;;) {
-    const std::size_t found = text.find(from, at);
-    result += text.substr(at, found - at);
-    if (found == std::string::npos) return result;
-    result += to;
-    at = found + from.size();
-  }
-}
 
 // The words of |command| as the shell forms them, for the little that
 // these commands may use: blanks, quotes, backslashes, a comment. Anything

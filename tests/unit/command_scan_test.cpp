@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cp437.h"
+
 namespace {
 
 // A scanned line written compactly: each word as C:text (a command), S:text
@@ -24,6 +26,49 @@ std::string Shape(const std::vector<ScannedWord>& words) {
     shape += ':' + word.text;
   }
   return shape;
+}
+
+// What the program receives of each word: the inserted text's value in
+// brackets, $NAME for a variable, ~ for HOME, "-" where the check cannot
+// know it; an R behind a redirection target tells its kind (>, <, &, <<).
+std::string Received(const ScannedLine& line) {
+  std::string shown;
+  for (const ScannedWord& word : line.words) {
+    if (!shown.empty()) shown += ' ';
+    if (word.parts.empty()) shown += '-';
+    for (const WordPart& part : word.parts) {
+      switch (part.kind) {
+        case WordPart::Kind::kText: shown += part.text; break;
+        case WordPart::Kind::kUnit: shown += "[" + part.text + "]"; break;
+        case WordPart::Kind::kVariable: shown += "$" + part.text; break;
+        case WordPart::Kind::kHome: shown += "~"; break;
+      }
+    }
+    switch (word.redirection) {
+      case Redirection::kNone: break;
+      case Redirection::kOutput: shown += "R>"; break;
+      case Redirection::kInput: shown += "R<"; break;
+      case Redirection::kDescriptor: shown += "R&"; break;
+      case Redirection::kHereDocument: shown += "R<<"; break;
+    }
+    if (word.assignment) shown += "=";
+  }
+  return shown;
+}
+
+// The folder each word's command runs in: S for the start folder, ? for
+// one unknown, else the index of the cd's word that names it.
+std::string Folders(const ScannedLine& line) {
+  std::string shown;
+  for (const ScannedWord& word : line.words) {
+    if (!shown.empty()) shown += ' ';
+    shown += word.text + "@";
+    shown += word.folder == kStartFolder     ? "S"
+             : word.folder == kUnknownFolder ? "?"
+                                             : std::to_string(word.folder);
+    if (word.folder_change) shown += "*";
+  }
+  return shown;
 }
 
 struct Case {
@@ -76,7 +121,7 @@ TEST(ScanShellLine, WordsAndTheirRoles) {
       {"", ""},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(Shape(ScanShellLine(c.line)), c.shape) << c.line;
+    EXPECT_EQ(Shape(ScanShellLine(c.line).words), c.shape) << c.line;
   }
 }
 
@@ -98,7 +143,159 @@ TEST(ScanCmdLine, WordsAndTheirRoles) {
       {"(viewer a)", "C:viewer A:a"},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(Shape(ScanCmdLine(c.line)), c.shape) << c.line;
+    EXPECT_EQ(Shape(ScanCmdLine(c.line).words), c.shape) << c.line;
+  }
+}
+
+
+TEST(ScanShellLine, WhatTheProgramReceives) {
+  const Case kCases[] = {
+      {R"(mupdf %PWD%\a\b.pdf "%PWD%\c d" '%PWD%\e' --f=%PWD%\g)",
+       "mupdf [/r/a b]/a/b.pdf [/r/a b]/c d [/r/a b]/e --f=[/r/a b]/g"},
+      {R"(x Z:\home\y "z:\c d" \%PWD% $%PWD% Z:foo)",
+       "x /home/y /c d /[/r/a b] $[/r/a b] Z:foo"},
+      // What the shell takes from the environment; not what it makes.
+      {R"(x ~/a ~ "$HOME/$NAME.pdf" ${HOME}/y ~anna/b $1 $(pwd)/z *.pdf $PWD/x)",
+       "x ~/a ~ $HOME/$NAME.pdf $HOME/y - - - - -"},
+      {"A=1 B=\"x y\" env C=2 x D=3", "A=1= B=x y= env C=2= x D=3"},
+      {"x >a 2>>b <c 3<>d >|e 2>&1 <&- <<EOF",
+       "x aR> bR> cR< dR> eR> 1R& -R& EOFR<<"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Received(ScanShellLine(c.line, "/r/a b")), c.shape) << c.line;
+  }
+}
+
+TEST(ScanShellLine, TheFolderEachCommandRunsIn) {
+  const Case kCases[] = {
+      {"cd a && x b; cd c; y", "cd@S a@S* x@1 b@1 cd@1 c@1* y@5"},
+      {"cd -P a; x", "cd@S -P@S a@S* x@2"},
+      {"cd a || exit; x", "cd@S a@S* exit@S x@1"},
+      {"(cd a && x); y", "cd@S a@S* x@1 y@S"},
+      {"cd a | x; y", "cd@S a@S* x@S y@S"},
+      {"cd a & x", "cd@S a@S* x@S"},
+      {"cd - && x; cd && y", "cd@S -@S x@? cd@? y@?"},
+      {"env -C d x y; z", "env@? -C@? d@? x@? y@? z@S"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Folders(ScanShellLine(c.line)), c.shape) << c.line;
+  }
+}
+
+TEST(ScanShellLine, WhatKeepsTheShellFromReadingALine) {
+  const Case kCases[] = {
+      {"x 'a", "»'« nicht geschlossen"},
+      {"x \"a", "»\"« nicht geschlossen"},
+      {"x $(y", "»$(« nicht geschlossen"},
+      {"x `y", "Anführungszeichen oder Klammer nicht geschlossen"},
+      {"x Vortrag (final).pdf", "»(« mitten im Befehl"},
+      {"&& x", "»&&« ohne Befehl davor"},
+      {"x ;; y", "»;;« außerhalb von case"},
+      {"x |", "»|« ohne Befehl danach"},
+      {"x >", "Umleitung »>« ohne Ziel"},
+      {"x > ; y", "Umleitung »>« ohne Ziel"},
+      {"(x", "»)« fehlt"},
+      {"x )", "»)« ohne »(«"},
+      {"if x; then y", "»fi« fehlt"},
+      {"then y", "»then« ohne »if«"},
+      {"while x; do y", "»done« fehlt"},
+      {"x; done", "»done« ohne »do«"},
+      {"{ x }", "»}« fehlt"},
+      {"for f in a b", "»do« fehlt"},
+      {"case x in a) y;;", "»esac« fehlt"},
+      // What it reads.
+      {"x; y & z && (a || b) | c", ""},
+      {"if x; then y; elif z; then w; else v; fi", ""},
+      {"while x; do y; done; until x; do y; done", ""},
+      {"for f in a b; do x $f; done; { y; }", ""},
+      {"case $x in a) y;; b|c) z;; esac", ""},
+      {"f() { x; }; f", ""},
+      {"x # (unclosed 'quote", ""},
+      {"if `x`; then y; fi", ""},  // nothing said behind what is not followed
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(ScanShellLine(c.line).syntax_error, Cp437(c.shape)) << c.line;
+  }
+}
+
+TEST(ScanShellLine, TheLastCommandInTheBackground) {
+  const struct {
+    const char* line;
+    bool background;
+    bool by_redirection;
+  } kCases[] = {
+      {"x &", true, false},          {"x & # kurz", true, false},
+      {"(x &)", true, false},        {"x &>/dev/null", true, true},
+      {"x & wait", false, false},    {"x & y", false, false},
+      {"x && y", false, false},      {"x >/dev/null 2>&1", false, false},
+      {"x & >log", true, false},
+  };
+  for (const auto& c : kCases) {
+    const ScannedLine line = ScanShellLine(c.line);
+    EXPECT_EQ(line.background, c.background) << c.line;
+    EXPECT_EQ(line.background_by_redirection, c.by_redirection) << c.line;
+  }
+}
+
+TEST(ScanCmdLine, WhatTheProgramReceives) {
+  const Case kCases[] = {
+      {R"(type "%PWD%\a b.txt" %PWD%\c.txt)",
+       "type [C:\\Anna Maria]\\a b.txt [C:\\Anna] Maria\\c.txt"},
+      {"type %USERPROFILE%\\x \"%APPDATA%\\y z\" %CD%\\w %X:~0,2% %1",
+       "type $USERPROFILE\\x $APPDATA\\y z - - -"},
+      {"echo 100%% ^& x", "echo 100% & x"},
+      {"x >a 2>>b <c 2>&1", "x aR> bR> cR<"},
+      // A last digit of the directory joins a redirection behind it.
+      {"type x >%PWD%>log", "type x [C:\\Anna]R> Maria logR>"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Received(ScanCmdLine(c.line, "C:\\Anna Maria")), c.shape)
+        << c.line;
+  }
+  EXPECT_EQ(Received(ScanCmdLine("x %PWD%>log", "C:\\Vortrag 2")),
+            "x [C:\\Vortrag] logR>");
+}
+
+TEST(ScanCmdLine, TheFolderEachCommandRunsIn) {
+  const Case kCases[] = {
+      {R"(cd /d "%PWD%\sub" & x a)", "cd@S /d@S %PWD%\\sub@S* x@2 a@2"},
+      {"cd sub && x", "cd@S sub@S* x@1"},
+      {"cd sub | x & y", "cd@S sub@S* x@S y@S"},
+      {"cd D:\\x & y", "cd@S D:\\x@S* y@S"},  // another drive without /d
+      {"cd /d D:\\x & y", "cd@S /d@S D:\\x@S* y@2"},
+      {"cd Meine Folien & y", "cd@S Meine@S Folien@S y@?"},
+      {"(cd sub) & y", "cd@S sub@S* y@1"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Folders(ScanCmdLine(c.line, "C:\\talks")), c.shape) << c.line;
+  }
+}
+
+TEST(ScanCmdLine, PercentSignsAndStart) {
+  const ScannedLine url =
+      ScanCmdLine("echo https://x.example/Folien%20Teil%201.pdf %~dp0 %*");
+  EXPECT_EQ(url.batch_arguments,
+            (std::vector<Text>{"%2", "%2", "%~dp0", "%*"}));
+  EXPECT_EQ(ScanCmdLine("for %i in (a b) do echo %i").for_variables,
+            std::vector<Text>{"%i"});
+  EXPECT_EQ(ScanCmdLine("for /r %PWD% %%f in (*.pdf) do echo %%f")
+                .for_variables,
+            std::vector<Text>{});
+  EXPECT_TRUE(ScanCmdLine("echo 100%% und 5%%").batch_arguments.empty());
+  const struct {
+    const char* line;
+    bool background;
+  } kStarts[] = {
+      {R"(start "" "%PWD%\x.pptx")", true},
+      {R"(start /wait "" "%PWD%\x.pptx")", false},
+      {R"(start /b /WAIT x)", false},
+      {R"(start x & echo fertig)", false},
+      {R"(x & start y)", true},
+  };
+  for (const auto& c : kStarts) {
+    const ScannedLine line = ScanCmdLine(c.line);
+    EXPECT_EQ(line.background, c.background) << c.line;
+    EXPECT_EQ(line.background_by_start, c.background) << c.line;
   }
 }
 
