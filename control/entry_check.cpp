@@ -103,7 +103,7 @@ std::optional<Text> CharactersNotCarried(std::string_view entry) {
   }
   if (lost.empty()) return std::nullopt;
   return Cp437("cmd erhält ") + Quoted("?") + Cp437(" statt ") + lost +
-         Cp437(": die Codepage der Stapeldatei hat es nicht");
+         Cp437(" (nicht in der Codepage der Stapeldatei)");
 }
 
 Text Listed(const std::vector<Text>& items) {
@@ -133,24 +133,25 @@ void LineFindings(const ScannedLine& line, std::vector<Text>& findings) {
   }
   const std::vector<Text> arguments = Distinct(line.batch_arguments);
   if (!arguments.empty()) {
-    findings.push_back(Listed(arguments) +
+    findings.push_back(Cp437("cmd liest ") + Listed(arguments) +
                        Cp437(arguments.size() == 1
-                                 ? " liest cmd als Argument der Stapeldatei"
-                                 : " liest cmd als Argumente der Stapeldatei") +
+                                 ? " als Argument der Stapeldatei"
+                                 : " als Argumente der Stapeldatei") +
                        Cp437(": für ein Prozentzeichen ") + Quoted("%%") +
                        Cp437(" schreiben"));
   }
   for (const Text& variable : Distinct(line.for_variables)) {
     findings.push_back(Quoted(variable) +
-                       Cp437(" ist in einer Stapeldatei keine Variable von "
-                             "for: ") +
-                       Quoted("%" + variable) + Cp437(" schreiben"));
+                       Cp437(" ist in einer Stapeldatei keine Variable von ") +
+                       Quoted("for") + ": " + Quoted("%" + variable) +
+                       Cp437(" schreiben"));
   }
   if (line.directory_cut) {
-    findings.push_back(Quoted(kPlaceholderText) +
-                       Cp437(" steht ohne Anführungszeichen, und der Name des "
-                             "Ordners hat Leerzeichen: cmd teilt ihn dort; ") +
-                       Quoted("\"%PWD%\\...\"") + Cp437(" schreiben"));
+    findings.push_back(
+        Quoted(kPlaceholderText) +
+        Cp437(" steht ohne Anführungszeichen, und der Ordnername "
+              "enthält Leerzeichen, an denen cmd ihn trennt: ") +
+        Quoted("\"%PWD%\\...\"") + Cp437(" schreiben"));
   }
   const Text waits_not =
       Cp437("Folienreihenschaltwerk wartet nicht auf den Vortrag");
@@ -159,10 +160,10 @@ void LineFindings(const ScannedLine& line, std::vector<Text>& findings) {
                        ": " + waits_not);
   } else if (line.background_by_redirection) {
     findings.push_back(Quoted("&>") +
-                       Cp437(" schickt in /bin/sh den Befehl in den "
+                       Cp437(" schickt den Befehl in /bin/sh in den "
                              "Hintergrund: ") +
-                       waits_not + Cp437("; für beide Ausgaben ") +
-                       Quoted(">Datei 2>&1") + Cp437(" schreiben"));
+                       waits_not + Cp437(" (für beide Ausgaben ") +
+                       Quoted(">Datei 2>&1") + Cp437(" schreiben)"));
   } else if (line.background) {
     findings.push_back(Cp437("der letzte Befehl läuft im Hintergrund (") +
                        Quoted("&") + Cp437(" am Ende): ") + waits_not);
@@ -326,8 +327,7 @@ class WordJudge {
       case ProgramLookup::Outcome::kMissing:
         return Say("Programm nicht gefunden: ", path ? found.path : program);
       case ProgramLookup::Outcome::kNotRunnable:
-        return Say("Programm nicht ausführbar (ohne Ausführungsrecht): ",
-                   found.path);
+        return Say("Programm ohne Ausführungsrecht: ", found.path);
       case ProgramLookup::Outcome::kFolder:
         return Say("Programm ist ein Ordner: ", found.path);
     }
@@ -429,14 +429,13 @@ std::vector<Text> FindingsOfEntry(const Text& entry,
   if (const std::size_t feeds = CountOf(entry, "\n"); feeds > 0) {
     findings.push_back(std::to_string(feeds) +
                        Cp437(feeds == 1 ? " Zeilenende" : " Zeilenenden") +
-                       Cp437(" nur mit LF, nicht CR LF: bis zum nächsten CR "
-                             "ist alles dieser eine Eintrag"));
+                       Cp437(" nur mit LF statt CR LF: alles bis zum nächsten "
+                             "CR gilt als ein einziger Eintrag"));
   }
   const std::optional<Text> other_case = PlaceholderInOtherCase(entry);
   if (other_case) {
     findings.push_back(Quoted(*other_case) +
-                       Cp437(" ersetzt ein Start nicht, "
-                             "nur ") +
+                       Cp437(" bleibt beim Start stehen: ersetzt wird nur ") +
                        Quoted(kPlaceholderText) + Cp437(" in Großbuchstaben"));
   }
   if (std::optional<Text> lost = CharactersNotCarried(entry)) {
@@ -449,11 +448,11 @@ std::vector<Text> FindingsOfEntry(const Text& entry,
       "@" + expansion.command + expansion.rest + RedirectionsOf(temp),
       {text, temp});
   if (!refusal.empty()) {
-    findings.push_back(Cp437("ein Start lehnt die Zeile ab (") +
+    findings.push_back(Cp437("der Start lehnt die Zeile ab (") +
                        Quoted(refusal) +
-                       Cp437("): hinter `...`, $((...)), ${...} mit mehr als "
-                             "dem Namen oder $'...' setzt er den Namen des "
-                             "Ordners nicht ein; dort $(...) schreiben"));
+                       Cp437("): in `...`, $((...)), $'...' und ${...} mit "
+                             "mehr als dem Namen setzt er den Ordnernamen "
+                             "nicht ein, in $(...) schon"));
   }
   const ScannedLine line = ScanEntry(command, text, temp);
   LineFindings(line, findings);

@@ -22,7 +22,7 @@ void Say(const Text& line) { WritePlainText(PlainStream::kOutput, line + "\n"); 
 Text TooLongForTheList(std::size_t length) {
   return Cp437("Zeile zu lang: ") + std::to_string(length) +
          Cp437(" Zeichen, höchstens ") + std::to_string(kMaxTextLength) +
-         Cp437(": mit dieser Zeile startet Folienreihenschaltwerk nicht");
+         Cp437(" (mit dieser Zeile startet Folienreihenschaltwerk nicht)");
 }
 
 Text Joined(const std::vector<Text>& parts) {

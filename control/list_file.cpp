@@ -14,8 +14,9 @@ namespace {
 void OpenList(const ProgramState& state) {
   const ReportNote where(
       ConsoleClosesWithProgram()
-          ? Cp437("inhalt.txt wurde gesucht im Ordner ") +
-                DirectoryText(state.DriveNumber, state.WorkingPath)
+          ? Cp437("inhalt.txt wurde im Ordner ") +
+                DirectoryText(state.DriveNumber, state.WorkingPath) +
+                Cp437(" gesucht")
           : Text());
   OpenForReading(kListFileName);
 }

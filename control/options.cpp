@@ -100,7 +100,7 @@ Text RefusalText(const CommandLine& command_line) {
   const Text kind = command_line.refused_option ? Cp437("unbekannte Option")
                                                 : Cp437("unbekanntes Argument");
   return Text(kProgramName) + ": " + kind + " " + Cp437("»") +
-         command_line.refused + Cp437("« (Hilfe: folienreihe --help)") + "\n";
+         command_line.refused + Cp437("« (Hilfe: »folienreihe --help«)") + "\n";
 }
 
 Text LostOutputText(LostOutput lost) {

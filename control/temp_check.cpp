@@ -19,10 +19,11 @@ namespace {
 constexpr std::size_t kMaxTempLength = 104;
 
 // What a folder of the user's own cannot fix; the user can choose another.
-constexpr char kSetOwnTemp[] = "; eigenes TEMP setzen";
+constexpr char kSetOwnTemp[] = "; TEMP auf einen eigenen Ordner setzen";
 
 // What the user may also put right in TEMP itself.
-constexpr char kDeleteOrSetOwnTemp[] = "; löschen oder eigenes TEMP setzen";
+constexpr char kDeleteOrSetOwnTemp[] =
+    "; löschen oder TEMP auf einen eigenen Ordner setzen";
 
 // The files of a start in TEMP, in the order a start meets them.
 constexpr const char* kTempFiles[] = {kLockName, kBatchName, kOutputFileName,
@@ -67,10 +68,10 @@ Text StateFault(TempState state, const Text& shown) {
       return CannotBeMade(shown);
     case TempState::kNotInCodePage:
       return temp + Cp437(
-                        " hat Zeichen außerhalb von Codepage 437 und keinen "
-                        "kurzen Namen");
+                        " hat Zeichen, die in Codepage 437 oder in der "
+                        "Codepage der Konsole fehlen, und keinen kurzen Namen");
     case TempState::kMissing:
-      return temp + Cp437(" gibt es nicht");
+      return temp + Cp437(" existiert nicht");
     case TempState::kNotAFolder:
       return temp + Cp437(" ist kein Ordner");
     case TempState::kNotWritable:
@@ -100,7 +101,8 @@ Text TempFault(const Text& temp, TempState state) {
     }
     if (!IsValidFileName(temp + kBatchName)) {
       return Cp437(
-                 "TEMP enthält Zeichen, die kein Dateiname enthalten darf: ") +
+                 "TEMP enthält Zeichen, die in Dateinamen nicht erlaubt "
+                 "sind: ") +
              shown;
     }
   }
@@ -143,7 +145,8 @@ Text FileFault(const Text& name) {
       what = Cp437(
           " ist von einem anderen Programm ohne Schreibfreigabe "
           "geöffnet");
-      advice = Cp437("; das Programm beenden oder eigenes TEMP setzen");
+      advice = Cp437(
+          "; das Programm beenden oder TEMP auf einen eigenen Ordner setzen");
       break;
   }
   return Cp437("TEMP: ") + Shown(name) + what + advice;

@@ -460,7 +460,7 @@ class ShellRoles {
     } else if (empty_) {
       Fail(Quoted(op) + Cp437(" ohne Befehl davor"));
     } else if (op == ";;") {
-      Fail(Quoted(op) + Cp437(" außerhalb von case"));
+      Fail(Quoted(op) + Cp437(" außerhalb von ") + Quoted("case"));
     }
   }
 

@@ -37,7 +37,7 @@ enum class TempState {
   kNotWritable,
   kLink,           // a symbolic link in the user's own folder's place
   kOthersFolder,   // another user's folder in the user's own folder's place
-  kNotInCodePage,  // Windows: not in code page 437, and no short form
+  kNotInCodePage,  // Windows: not all in 437 and the console's; no short form
   kExpandedByCmd,  // Windows: %NAME% that cmd would replace, also short
 };
 

@@ -26,13 +26,14 @@ TEST(CommandLineTest, OptionsAnswerWithoutTheScreen) {
       {"-h", 0, "Aufruf: folienreihe [--check | --help | --version]"},
       {"--version", 0, "folienreihe (Folienreihenschaltwerk) "},
       {"--hlep", 2,
-       "folienreihe: unbekannte Option »--hlep« (Hilfe: folienreihe --help)"},
+       "folienreihe: unbekannte Option »--hlep« (Hilfe: »folienreihe "
+       "--help«)"},
       {"vortrag.pdf", 2,
-       "folienreihe: unbekanntes Argument »vortrag.pdf« (Hilfe: folienreihe "
-       "--help)"},
+       "folienreihe: unbekanntes Argument »vortrag.pdf« (Hilfe: »folienreihe "
+       "--help«)"},
       {"-- --check", 2,
-       "folienreihe: unbekanntes Argument »--check« (Hilfe: folienreihe "
-       "--help)"},
+       "folienreihe: unbekanntes Argument »--check« (Hilfe: »folienreihe "
+       "--help«)"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.arguments);

@@ -112,8 +112,8 @@ TEST_F(OrganiserListTest, EachMistakeNamedThenFixedThenEveryTalkStarts) {
                 "Eintrag 5: Ordner für die Umleitung nicht gefunden: " +
                 work +
                 "/logs\n"
-                "Eintrag 6: »%pwd%« ersetzt ein Start nicht, nur »%PWD%« in "
-                "Großbuchstaben\n"
+                "Eintrag 6: »%pwd%« bleibt beim Start stehen: ersetzt wird nur "
+                "»%PWD%« in Großbuchstaben\n"
                 "Eintrag 7: in Ordnung\n"
                 "Eintrag 8: in Ordnung\n"
                 "TEMP: " +

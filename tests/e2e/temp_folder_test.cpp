@@ -173,8 +173,8 @@ TEST(TempFolderTest, TwoAccountsInOneTemp) {
     const std::vector<std::string> rows = check.Rows();
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(rows[2], "TEMP: " + (shared / "~zeig_pr.lck").string() +
-                           " gehört einem anderen Benutzer; eigenes TEMP "
-                           "setzen")
+                           " gehört einem anderen Benutzer; TEMP auf einen "
+                           "eigenen Ordner setzen")
         << check.Screen();
   }
 }

@@ -190,7 +190,7 @@ TEST(ScanShellLine, WhatKeepsTheShellFromReadingALine) {
       {"x `y", "Anführungszeichen oder Klammer nicht geschlossen"},
       {"x Vortrag (final).pdf", "»(« mitten im Befehl"},
       {"&& x", "»&&« ohne Befehl davor"},
-      {"x ;; y", "»;;« außerhalb von case"},
+      {"x ;; y", "»;;« außerhalb von »case«"},
       {"x |", "»|« ohne Befehl danach"},
       {"x >", "Umleitung »>« ohne Ziel"},
       {"x > ; y", "Umleitung »>« ohne Ziel"},

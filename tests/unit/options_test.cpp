@@ -90,15 +90,15 @@ TEST(CommandLineTexts, OneLineForARefusedArgument) {
     const char* line;
   } kCases[] = {
       {{Request::kRefused, "--hlep", true},
-       "folienreihe: unbekannte Option \xAF--hlep\xAE (Hilfe: folienreihe "
-       "--help)\n"},
+       "folienreihe: unbekannte Option \xAF--hlep\xAE (Hilfe: \xAF"
+       "folienreihe --help\xAE)\n"},
       // As typed: umlauts arrive as code page 437 from the platform.
       {{Request::kRefused, "Vortr\x84ge", false},
-       "folienreihe: unbekanntes Argument \xAFVortr\x84ge\xAE (Hilfe: "
-       "folienreihe --help)\n"},
+       "folienreihe: unbekanntes Argument \xAFVortr\x84ge\xAE (Hilfe: \xAF"
+       "folienreihe --help\xAE)\n"},
       {{Request::kRefused, "--check", false},
-       "folienreihe: unbekanntes Argument \xAF--check\xAE (Hilfe: "
-       "folienreihe --help)\n"},
+       "folienreihe: unbekanntes Argument \xAF--check\xAE (Hilfe: \xAF"
+       "folienreihe --help\xAE)\n"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(RefusalText(c.command_line), c.line);

@@ -36,8 +36,8 @@ TEST(WineOptionsTest, TheWindowsWay) {
       // As typed, not as the ANSI code page's argv has it.
       {"Ääß",
        2,
-       {"folienreihe: unbekanntes Argument »Ääß« (Hilfe: folienreihe "
-        "--help)\n"}},
+       {"folienreihe: unbekanntes Argument »Ääß« (Hilfe: »folienreihe "
+        "--help«)\n"}},
       {"--version",
        0,
        {"folienreihe (Folienreihenschaltwerk) ",

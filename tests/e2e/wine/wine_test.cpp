@@ -130,12 +130,12 @@ TEST_F(WineTest, MissingListFileIsReportedWithItsFolderPromptAndStatusOne) {
   ASSERT_TRUE(session_.WaitForText(kPrompt)) << session_.Screen();
   const std::regex report(
       "Datei nicht gefunden in Modul FO_LOTS  an Adresse "
-      "[0-9A-F]{4}:[0-9A-F]{4}\ninhalt.txt wurde gesucht im Ordner ");
+      "[0-9A-F]{4}:[0-9A-F]{4}\ninhalt.txt wurde im Ordner ");
   EXPECT_TRUE(std::regex_search(session_.Screen(), report))
       << session_.Screen();
   EXPECT_NE(session_.Screen().find("Ordner " +
                                    WindowsPath(session_.WorkDirectory()) +
-                                   "\n\n" + kPrompt),
+                                   " gesucht\n\n" + kPrompt),
             std::string::npos)
       << session_.Screen();
   EXPECT_FALSE(session_.ExitStatus().has_value()) << "ended without a key";

@@ -210,8 +210,8 @@ TEST_F(WineUserTest, CheckNamesATempNoOtherFolderMayStandInFor) {
        "%OS% hat Prozentzeichen, die cmd ersetzen würde, auch im kurzen "
        "Namen\r\n"},
       {"Łukasz-fehlt", false,
-       "?ukasz-fehlt hat Zeichen außerhalb von Codepage 437 und keinen "
-       "kurzen Namen\r\n"},
+       "?ukasz-fehlt hat Zeichen, die in Codepage 437 oder in der Codepage "
+       "der Konsole fehlen, und keinen kurzen Namen\r\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.temp);
@@ -253,13 +253,13 @@ TEST_F(WineUserTest, CheckNamesTheFilesOfAStartInTemp) {
   const std::string in_temp = "TEMP: " + WindowsPath(temp) + "\\";
   const std::string output = Read("ausgabe.txt").value_or("");
   for (const std::string& said : {
-           in_temp + "~zeig_pr.lck ist ein Ordner; l\xc3\xb6schen oder eigenes "
-                     "TEMP setzen\r\n",
+           in_temp + "~zeig_pr.lck ist ein Ordner; l\xc3\xb6schen oder TEMP "
+                     "auf einen eigenen Ordner setzen\r\n",
            in_temp + "~zeig_pr.bat ist schreibgesch\xc3\xbctzt; l\xc3\xb6schen oder "
-                     "eigenes TEMP setzen\r\n",
+                     "TEMP auf einen eigenen Ordner setzen\r\n",
            in_temp + "~OUT.TXT ist von einem anderen Programm ohne "
                      "Schreibfreigabe ge\xc3\xb6" "ffnet; das Programm beenden "
-                     "oder eigenes TEMP setzen\r\n",
+                     "oder TEMP auf einen eigenen Ordner setzen\r\n",
            std::string("Nicht in Ordnung.\r\n")}) {
     EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;
   }

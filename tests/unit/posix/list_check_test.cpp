@@ -140,7 +140,7 @@ TEST_F(ListCheckTest, EachKindOfEntry) {
       {R"(zeigr "%PWD%\vortrag.pdf")", "Programm nicht gefunden: zeigr"},
       {R"(zeiger "%PWD%\vortrg.pdf")",
        "Datei oder Ordner nicht gefunden: " + Host("talk/vortrg.pdf")},
-      {"nurlesbar x", "Programm nicht ausführbar (ohne Ausführungsrecht): " +
+      {"nurlesbar x", "Programm ohne Ausführungsrecht: " +
                           Host("bin/nurlesbar")},
       // Every simple command of the line, past assignments and builtins.
       {"LANG=C zeiger x && cd %PWD% ; echo a | fehlt -x",
@@ -162,8 +162,8 @@ TEST_F(ListCheckTest, EachKindOfEntry) {
       // Lines of an editor that writes LF alone, read as the one entry
       // they are.
       {"zeiger x\nzeiger y\nzeiger z",
-       "2 Zeilenenden nur mit LF, nicht CR LF: bis zum nächsten CR ist alles "
-       "dieser eine Eintrag"},
+       "2 Zeilenenden nur mit LF statt CR LF: alles bis zum nächsten CR gilt "
+       "als ein einziger Eintrag"},
   };
   std::vector<std::string> list;
   for (const auto& e : kEntries) list.push_back(e.entry);
@@ -207,19 +207,21 @@ TEST_F(ListCheckTest, WhatAStartWouldMeet) {
        "Ordner für die Umleitung nicht gefunden: " + Host("talk/logs")},
       {"zeiger < fehlt.txt", missing + Host("talk/fehlt.txt")},
       // A program that is there but cannot run.
-      {"./skript.sh", "Programm nicht ausführbar (ohne Ausführungsrecht): " +
+      {"./skript.sh", "Programm ohne Ausführungsrecht: " +
                           Host("talk/skript.sh")},
       {"ordner x", "Programm ist ein Ordner: " + Host("bin/ordner")},
       {"zeiger %pwd%\\vortrag.pdf",
-       "»%pwd%« ersetzt ein Start nicht, nur »%PWD%« in Großbuchstaben"},
+       "»%pwd%« bleibt beim Start stehen: ersetzt wird nur »%PWD%« in "
+       "Großbuchstaben"},
       {"zeiger \"%Pwd%\\vortrag.pdf\" ~/y.pdf",
-       "»%Pwd%« ersetzt ein Start nicht, nur »%PWD%« in Großbuchstaben; " +
+       "»%Pwd%« bleibt beim Start stehen: ersetzt wird nur »%PWD%« in "
+       "Großbuchstaben; " +
            missing + Host("home/y.pdf")},
       {"zeiger vortrag.pdf &",
        "der letzte Befehl läuft im Hintergrund (»&« am Ende): " + waits_not},
       {"zeiger vortrag.pdf &>/dev/null",
-       "»&>« schickt in /bin/sh den Befehl in den Hintergrund: " + waits_not +
-           "; für beide Ausgaben »>Datei 2>&1« schreiben"},
+       "»&>« schickt den Befehl in /bin/sh in den Hintergrund: " + waits_not +
+           " (für beide Ausgaben »>Datei 2>&1« schreiben)"},
       // Lines the shell cannot read, said as such.
       {"zeiger \"vortrag.pdf", "/bin/sh kann die Zeile nicht lesen: »\"« nicht geschlossen"},
       {"zeiger Vortrag (final).pdf",
@@ -297,10 +299,10 @@ TEST_F(ListCheckTest, AFolderWhoseNameHoldsABackslash) {
   EXPECT_EQ(outcome.lines[1], "Eintrag 2: Datei oder Ordner nicht gefunden: " +
                                   (work_ / "vortrg.pdf").string());
   EXPECT_EQ(outcome.lines[2],
-            "Eintrag 3: ein Start lehnt die Zeile ab (»Die Syntax des Befehls "
-            "ist falsch.«): hinter `...`, $((...)), ${...} mit mehr als dem "
-            "Namen oder $'...' setzt er den Namen des Ordners nicht ein; dort "
-            "$(...) schreiben");
+            "Eintrag 3: der Start lehnt die Zeile ab (»Die Syntax des Befehls "
+            "ist falsch.«): in `...`, $((...)), $'...' und ${...} mit mehr "
+            "als dem Namen setzt er den Ordnernamen nicht ein, in $(...) "
+            "schon");
 }
 
 // Talks past the 20th line can never be picked: not in order, even when
@@ -327,8 +329,8 @@ TEST_F(ListCheckTest, ALineTooLongToBeReadIsNamedForItsEntry) {
   const Outcome outcome = Check();
   ASSERT_EQ(outcome.lines.size(), 6u);
   EXPECT_EQ(outcome.lines[2],
-            "Eintrag 3: Zeile zu lang: 40000 Zeichen, höchstens 32767: mit "
-            "dieser Zeile startet Folienreihenschaltwerk nicht");
+            "Eintrag 3: Zeile zu lang: 40000 Zeichen, höchstens 32767 (mit "
+            "dieser Zeile startet Folienreihenschaltwerk nicht)");
   EXPECT_EQ(outcome.lines[3], "Eintrag 4: Programm nicht gefunden: zeigr");
   EXPECT_EQ(outcome.status, kCheckFoundFaults);
 }
@@ -352,10 +354,10 @@ TEST_F(ListCheckTest, WhatIsWrongWithTemp) {
     std::string temp;
     std::string said;
   } kCases[] = {
-      {Host("fehlt"), "TEMP: " + Host("fehlt") + " gibt es nicht"},
+      {Host("fehlt"), "TEMP: " + Host("fehlt") + " existiert nicht"},
       {Host("eine-datei"), "TEMP: " + Host("eine-datei") + " ist kein Ordner"},
       {long_temp, "TEMP ist zu lang: 105 Zeichen, höchstens 104"},
-      {Host("a|b"), "TEMP enthält Zeichen, die kein Dateiname enthalten darf: " +
+      {Host("a|b"), "TEMP enthält Zeichen, die in Dateinamen nicht erlaubt sind: " +
                         Host("a|b")},
   };
   WriteList({"echo x"});
@@ -386,7 +388,8 @@ TEST_F(ListCheckTest, UnsetTempIsTheUsersOwnFolder) {
   outcome = Check();
   EXPECT_EQ(outcome.lines[1],
             "TEMP: " + own +
-                " ist ein symbolischer Link; löschen oder eigenes TEMP setzen");
+                " ist ein symbolischer Link; löschen oder TEMP auf einen "
+                "eigenen Ordner setzen");
   EXPECT_EQ(outcome.status, kCheckFoundFaults);
 }
 

@@ -31,8 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
-const char kOwnTemp[] = "; eigenes TEMP setzen";
-const char kDeleteOrOwnTemp[] = "; löschen oder eigenes TEMP setzen";
+const char kOwnTemp[] = "; TEMP auf einen eigenen Ordner setzen";
+const char kDeleteOrOwnTemp[] =
+    "; löschen oder TEMP auf einen eigenen Ordner setzen";
 
 // The variables that place the folder of the user's own.
 const char* const kPlacing[] = {"TEMP", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",

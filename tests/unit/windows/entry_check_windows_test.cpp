@@ -91,16 +91,17 @@ TEST_F(EntryCheckTest, WhatAStartWouldMeet) {
       {R"("%PWD%\ordner" x)", "Programm ist ein Ordner: " + At("ordner")},
       {"fehlt.exe x", "Programm nicht gefunden: fehlt.exe"},
       {R"(type "%pwd%\vortrag.txt")",
-       "»%pwd%« ersetzt ein Start nicht, nur »%PWD%« in Großbuchstaben"},
+       "»%pwd%« bleibt beim Start stehen: ersetzt wird nur »%PWD%« in "
+       "Großbuchstaben"},
       // What the batch file cannot carry to cmd, and what cmd reads there.
       {"type \"%PWD%\\Preis \xE2\x82\xAC.txt\"",
-       "cmd erhält »?« statt U+20AC: die Codepage der Stapeldatei hat es "
-       "nicht"},
+       "cmd erhält »?« statt U+20AC (nicht in der Codepage der "
+       "Stapeldatei)"},
       {"echo https://x.example/Folien%20Teil%201.pdf",
-       "»%2« liest cmd als Argument der Stapeldatei: für ein Prozentzeichen "
+       "cmd liest »%2« als Argument der Stapeldatei: für ein Prozentzeichen "
        "»%%« schreiben"},
       {"for %i in (a b) do echo %i",
-       "»%i« ist in einer Stapeldatei keine Variable von for: »%%i« "
+       "»%i« ist in einer Stapeldatei keine Variable von »for«: »%%i« "
        "schreiben"},
   };
   for (const auto& c : kCases) {
@@ -132,8 +133,8 @@ TEST_F(EntryCheckTest, ADirectoryWithBlanksOutsideQuotes) {
   place_.WorkingPath = path.substr(3);
   EXPECT_EQ(Said(R"(type "%PWD%\x.txt")"), "");
   EXPECT_EQ(Said(R"(type %PWD%\x.txt)"),
-            "»%PWD%« steht ohne Anführungszeichen, und der Name des Ordners "
-            "hat Leerzeichen: cmd teilt ihn dort; »\"%PWD%\\...\"« "
+            "»%PWD%« steht ohne Anführungszeichen, und der Ordnername enthält "
+            "Leerzeichen, an denen cmd ihn trennt: »\"%PWD%\\...\"« "
             "schreiben");
 }
 
