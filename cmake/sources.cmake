@@ -115,6 +115,7 @@ set(control_sources
   control/list_check.cpp
   control/list_file.cpp
   control/options.cpp
+  control/program_state.cpp
   control/selection.cpp
   control/start_entry.cpp
   control/temp_check.cpp

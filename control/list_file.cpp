@@ -15,7 +15,7 @@ void OpenList(const ProgramState& state) {
   const ReportNote where(
       ConsoleClosesWithProgram()
           ? Cp437("inhalt.txt wurde gesucht im Ordner ") +
-                DirectoryText(state.DriveNumber, state.WorkingPath)
+                DirectoryText(state.Directory)
           : Text());
   OpenForReading(kListFileName);
 }
