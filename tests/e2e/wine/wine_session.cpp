@@ -67,11 +67,14 @@ std::optional<std::string> Reg(const std::string& arguments) {
 
 // The wineserver of a reg command ends a few seconds after it; a program
 // that starts just then may meet a server that is going away. Wait for it
-// to end, so the program starts one of its own; a server that a program
-// left running holds on to is not waited for long.
+// to end, so the program starts one of its own. A server that outlasts the
+// wait, held by a program left running or by Wine's own services, which at
+// times stay up with no program left, goes then, so that the next test
+// does not wait for it again.
 void WaitForWineserver() {
   static_cast<void>(
-      std::system("timeout 20 wineserver -w </dev/null >/dev/null 2>&1"));
+      std::system("{ timeout 20 wineserver -w || { wineserver -k; "
+                  "timeout 20 wineserver -w; }; } </dev/null >/dev/null 2>&1"));
 }
 
 bool SetVariable(const std::string& key, const std::string& name,

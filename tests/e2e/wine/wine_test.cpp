@@ -239,16 +239,28 @@ TEST_F(WineFailureTest, TempThatDoesNotExist) {
 // not the program. No cursor stands in the launcher meanwhile, where a
 // viewer's window would leave it in sight.
 TEST_F(WineTest, CtrlCWhileACommandRunsEndsOnlyTheCommand) {
-  ASSERT_NO_FATAL_FAILURE(StartWith("ping -n 60 127.0.0.1\r\necho zwei\r\n"));
-  ExpectStatusSoon("ping -n 60 127.0.0.1");
+  // A command that says when it runs: a Ctrl+C that came while a program
+  // is still being loaded could miss it (as it can miss ping, whose output
+  // to a file waits in its buffer until it ends).
+  std::filesystem::copy_file(WINE_HELPER,
+                             session_.WorkDirectory() / "helfer.exe");
+  const std::string waits = "\"%PWD%\\helfer.exe\" wait \"%PWD%\\weiter\"";
+  ASSERT_NO_FATAL_FAILURE(StartWith(waits + "\r\necho zwei\r\n"));
+  ExpectStatusSoon(waits);
   session_.SendKeys({"."});
   ExpectStatusSoon(kPlaying);
-  ASSERT_TRUE(session_.WaitUntil([] { return HostProcessRuns("ping -n 60"); }));
+  ASSERT_TRUE(
+      session_.WaitUntil([&] { return TempFile("~OUT.TXT") == "wartet\r\n"; }));
   EXPECT_FALSE(session_.Cursor().visible) << "a cursor while the command runs";
   session_.SendKeys({"C-c"});
   ExpectStatusSoon("echo zwei");
   EXPECT_FALSE(session_.Cursor().visible);
-  EXPECT_FALSE(session_.ExitStatus().has_value());
+  // The program goes on taking keys, and nothing of the command is left.
+  session_.SendKeys({"NPage"});
+  ExpectStatusSoon(waits);
+  EXPECT_TRUE(
+      session_.WaitUntil([] { return !HostProcessRuns("helfer.exe wait"); }))
+      << "the command outlived its Ctrl+C";
 }
 
 // A directory name is outside input: what cmd would read as a second
