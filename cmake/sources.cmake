@@ -3,6 +3,8 @@
 #   core/               platform-free, no OS header; built and tested in both builds
 #   platform/           the seam: the headers the core and control/ call, and
 #                       what both platforms share above their primitives
+#   platform/host/      the primitives' headers only: each platform defines
+#                       them in its own folder, and control/ never sees them
 #   platform/posix/     the POSIX platform; only its own OS headers
 #   platform/windows/   the Windows platform; only its own OS headers
 #   screen/, control/   the screen procedures and the presentation control
@@ -113,6 +115,7 @@ set(control_sources
   control/list_check.cpp
   control/list_file.cpp
   control/options.cpp
+  control/program_state.cpp
   control/selection.cpp
   control/start_entry.cpp
   control/temp_check.cpp

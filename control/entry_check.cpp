@@ -48,7 +48,7 @@ Text Lowered(std::string_view text) {
 std::optional<Text> LengthFinding(const Text& command,
                                   const WorkingDirectory& place,
                                   const Text& temp) {
-  const Text directory = DirectoryText(place.DriveNumber, place.WorkingPath);
+  const Text directory = DirectoryText(place);
   const std::size_t limit = std::min(kMaxTextLength, MaxBatchLineLength());
   const auto too_long = [&](std::size_t length) {
     return Cp437("Zeile zu lang: ") + std::to_string(length) +
@@ -63,8 +63,7 @@ std::optional<Text> LengthFinding(const Text& command,
   if (expanded > kMaxTextLength) {
     return too_long(1 + expanded + RedirectionsOf(temp).size());
   }
-  const Expansion expansion =
-      ExpandPlaceholders(command, place.DriveNumber, place.WorkingPath);
+  const Expansion expansion = ExpandPlaceholders(command, place);
   const Text line =
       "@" + expansion.command + expansion.rest + RedirectionsOf(temp);
   const std::size_t length =
@@ -441,9 +440,8 @@ std::vector<Text> FindingsOfEntry(const Text& entry,
   if (std::optional<Text> lost = CharactersNotCarried(entry)) {
     findings.push_back(*lost);
   }
-  const Text text = DirectoryText(directory.DriveNumber, directory.WorkingPath);
-  const Expansion expansion =
-      ExpandPlaceholders(command, directory.DriveNumber, directory.WorkingPath);
+  const Text text = DirectoryText(directory);
+  const Expansion expansion = ExpandPlaceholders(command, directory);
   const Text refusal = ProcessorRefusal(
       "@" + expansion.command + expansion.rest + RedirectionsOf(temp),
       {text, temp});

@@ -76,7 +76,7 @@ std::optional<Text> StartSelectedEntry(ProgramState& state) {
   ShowStatus(kLightGreen, Cp437("Präsentation wird abgespielt.."));
   const StartOutcome outcome =
       StartPresentation(CommandText(Entry(state, state.CurrentEntry)),
-                        state.DriveNumber, state.WorkingPath);
+                        state.Directory);
   // Nothing ran: the selection stays.
   if (outcome.kind != StartOutcome::Kind::kRan) return WhyNotStarted(outcome);
   state.CurrentEntry = NextEntry(state.CurrentEntry, state.EntryCount);

@@ -7,10 +7,10 @@
 #include "control/entry_check.h"
 #include "control/list_file.h"
 #include "control/options.h"
+#include "control/program_state.h"
 #include "control/temp_check.h"
 #include "core/cp437.h"
 #include "core/failure.h"
-#include "platform/directory.h"
 #include "platform/plain_text.h"
 #include "platform/temp_folder.h"
 
@@ -38,7 +38,7 @@ Text Joined(const std::vector<Text>& parts) {
 
 int CheckPresentationList() {
   ReportFailuresAsLines(Text(kListFileName) + ": ");
-  const WorkingDirectory directory = QueryWorkingDirectory();
+  const ProgramState state = StateAtStart();
   const ListForCheck list = ReadListForCheck();
 
   const Text temp = TempValue();
@@ -48,7 +48,7 @@ int CheckPresentationList() {
     const std::vector<Text> faults =
         entry.too_long > 0
             ? std::vector<Text>{TooLongForTheList(entry.too_long)}
-            : FindingsOfEntry(entry.text, directory, temp);
+            : FindingsOfEntry(entry.text, state.Directory, temp);
     Text line = Cp437("Eintrag ") + std::to_string(i + 1) + ": ";
     if (!faults.empty()) {
       ++faulty;

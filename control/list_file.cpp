@@ -15,8 +15,7 @@ void OpenList(const ProgramState& state) {
   const ReportNote where(
       ConsoleClosesWithProgram()
           ? Cp437("inhalt.txt wurde im Ordner ") +
-                DirectoryText(state.DriveNumber, state.WorkingPath) +
-                Cp437(" gesucht")
+                DirectoryText(state.Directory) + Cp437(" gesucht")
           : Text());
   OpenForReading(kListFileName);
 }

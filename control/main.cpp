@@ -14,7 +14,6 @@
 #include "core/failure.h"
 #include "platform/arguments.h"
 #include "platform/console_window.h"
-#include "platform/directory.h"
 #include "platform/plain_text.h"
 #include "platform/terminal.h"
 #include "screen/frame.h"
@@ -33,12 +32,9 @@ struct ConsoleGuard {
 };
 
 [[noreturn]] void Run() {
-  ProgramState state;
   LoadDigitGlyphs(ConsoleShowsHalfBlocks() ? DigitCells::kHalfBlocks
                                            : DigitCells::kWholeBlocks);
-  WorkingDirectory directory = QueryWorkingDirectory();
-  state.DriveNumber = directory.DriveNumber;
-  state.WorkingPath = std::move(directory.WorkingPath);
+  ProgramState state = StateAtStart();
   ReadPresentationList(state);
   DrawFrame();
   state.CurrentEntry = 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/text.h"
+#include "core/working_directory.h"
 
 inline constexpr int kListSlots = 20;
 
@@ -15,9 +16,14 @@ struct ProgramState {
   std::int16_t EntryCount = 0;
   std::int16_t CurrentEntry = 0;  // 1-based while the loop runs
   bool Running = false;
-  int DriveNumber = 0;
-  Text WorkingPath;
+  // DriveNumber and WorkingPath, found once at start and never changed.
+  WorkingDirectory Directory;
 };
+
+// The state as a run of the launcher or a check of the list begins: the
+// drive and directory QueryWorkingDirectory finds (it ends the program when
+// even the short form cannot be found), no list yet.
+ProgramState StateAtStart();
 
 // The text of slot |number| (1-based).
 inline const Text& Entry(const ProgramState& state, int number) {

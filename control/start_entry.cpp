@@ -63,16 +63,16 @@ Kind KindOf(CommandEnd end) {
 
 }  // namespace
 
-Text DirectoryText(int drive_number, const Text& working_path) {
-  Text directory(1, static_cast<char>('A' + drive_number));
-  AppendText(directory, ":\\");
-  AppendText(directory, working_path);
-  return directory;
+Text DirectoryText(const WorkingDirectory& directory) {
+  Text text(1, static_cast<char>('A' + directory.DriveNumber));
+  AppendText(text, ":\\");
+  AppendText(text, directory.WorkingPath);
+  return text;
 }
 
-Expansion ExpandPlaceholders(const Text& entry, int drive_number,
-                             const Text& working_path) {
-  const Text directory = DirectoryText(drive_number, working_path);
+Expansion ExpandPlaceholders(const Text& entry,
+                             const WorkingDirectory& directory) {
+  const Text text = DirectoryText(directory);
   const std::string_view placeholder = kPlaceholder;
   Expansion result;
   std::size_t scan = 0;
@@ -82,17 +82,16 @@ Expansion ExpandPlaceholders(const Text& entry, int drive_number,
        found != Text::npos; found = entry.find(placeholder, scan)) {
     AppendText(result.command,
                std::string_view(entry).substr(scan, found - scan));
-    AppendText(result.command, directory);
+    AppendText(result.command, text);
     scan = found + placeholder.size();
   }
   result.rest = scan < entry.size() ? entry.substr(scan) : Text();
   return result;
 }
 
-StartOutcome StartPresentation(const Text& entry, int drive_number,
-                               const Text& working_path) {
-  const Expansion expansion =
-      ExpandPlaceholders(entry, drive_number, working_path);
+StartOutcome StartPresentation(const Text& entry,
+                               const WorkingDirectory& directory) {
+  const Expansion expansion = ExpandPlaceholders(entry, directory);
 
   PrepareTempFolder();
   if (const auto stopped = StoppedBy(kLockName)) return *stopped;
@@ -102,8 +101,7 @@ StartOutcome StartPresentation(const Text& entry, int drive_number,
   if (!lock.held()) return {Kind::kTempInUse};
   if (const auto stopped = StoppedBy(kBatchName)) return *stopped;
   OpenForWriting(BatchPath());
-  const InsertedTexts inserted{DirectoryText(drive_number, working_path),
-                               Temp()};
+  const InsertedTexts inserted{DirectoryText(directory), Temp()};
   Text line(kEchoOff);
   AppendText(line, expansion.command);
   AppendText(line, expansion.rest);

@@ -4,6 +4,7 @@
 
 #include "core/command_line.h"
 #include "core/text.h"
+#include "core/working_directory.h"
 
 // The batch file's name in TEMP.
 inline constexpr char kBatchName[] = "\\~zeig_pr.bat";
@@ -15,12 +16,14 @@ struct Expansion {
   Text rest;
 };
 
-// The drive letter, ":\" and |working_path|: "C:\" for the root.
-Text DirectoryText(int drive_number, const Text& working_path);
+// The drive letter of |directory|, ":\" and its WorkingPath: "C:\" for the
+// root.
+Text DirectoryText(const WorkingDirectory& directory);
 
-// Replaces every "%PWD%" of |entry|, matched exactly, by the directory text.
-Expansion ExpandPlaceholders(const Text& entry, int drive_number,
-                             const Text& working_path);
+// Replaces every "%PWD%" of |entry|, matched exactly, by the directory text
+// of |directory|.
+Expansion ExpandPlaceholders(const Text& entry,
+                             const WorkingDirectory& directory);
 
 // What came of a start: the command ran, or why nothing ran.
 struct StartOutcome {
@@ -37,12 +40,13 @@ struct StartOutcome {
   const char* file = nullptr;
 };
 
-// Runs |entry| through the batch file ~zeig_pr.bat in TEMP, with its output
+// Runs |entry|, with %PWD% standing for |directory|, through the batch file
+// ~zeig_pr.bat in TEMP, with its output
 // sent to ~OUT.TXT and ~ERR.TXT there, waits for it and deletes the batch
 // file. Every failure ends the program with its report. Nothing runs, and
 // nothing of another launcher or another user is touched, when another
 // launcher is running an entry in the same TEMP or the lock or the batch
 // file there is another user's; nothing runs, and the batch file is
 // deleted, when the interpreter cannot write an output file.
-StartOutcome StartPresentation(const Text& entry, int drive_number,
-                               const Text& working_path);
+StartOutcome StartPresentation(const Text& entry,
+                               const WorkingDirectory& directory);

@@ -2,8 +2,8 @@
 
 #include "core/console.h"
 #include "platform/console_window.h"
-#include "platform/directory_lookup.h"
 #include "platform/failure_prompt.h"
+#include "platform/host/host_directory.h"
 #include "platform/terminal.h"
 
 WorkingDirectory QueryWorkingDirectory() {

@@ -1,7 +1,7 @@
 #include "platform/environment.h"
 
 #include "core/failure.h"
-#include "platform/host_environment.h"
+#include "platform/host/host_environment.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "core/failure.h"
 #include "platform/failure_prompt.h"
 #include "platform/files.h"
+#include "platform/host/host_terminal.h"
 #include "platform/plain_text.h"
 #include "platform/terminal.h"
 

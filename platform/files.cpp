@@ -1,4 +1,4 @@
-// The file layer above the platforms' file calls (file_primitives.h): file
+// The file layer above the platforms' file calls (host/host_files.h): file
 // number 1, the 512-byte write buffer, CR LF, the lines of the list file,
 // closing, and the report of every failure at the caller's position.
 #include "platform/files.h"
@@ -12,7 +12,7 @@
 #include "core/dos_path.h"
 #include "core/failure.h"
 #include "core/line_reader.h"
-#include "platform/file_primitives.h"
+#include "platform/host/host_files.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // The key wait of every platform: the platform layer polls and yields.
+#include "platform/host/host_terminal.h"
 #include "platform/terminal.h"
 
 Text WaitForKey() {

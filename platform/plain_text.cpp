@@ -1,6 +1,6 @@
 #include "platform/plain_text.h"
 
-#include "platform/host_plain_text.h"
+#include "platform/host/host_plain_text.h"
 
 namespace {
 

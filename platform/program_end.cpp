@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/files.h"
+#include "platform/host/host_terminal.h"
 #include "platform/terminal.h"
 
 void EndProgram(int exit_status) {

@@ -5,21 +5,32 @@
 // however it ends, so a launcher that died blocks nothing.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <source_location>
 
 #include "core/text.h"
-#include "platform/file_primitives.h"
 
+// The lock while it is held; it goes with its owner. The file under it is
+// the platform's (platform/host/host_files.h), kept out of this header so
+// that control/ never meets a primitive.
 class TempLock {
  public:
   TempLock() = default;
-  explicit TempLock(HostFile file) : file_(file) {}
+  TempLock(TempLock&& other) noexcept;
+  TempLock& operator=(TempLock&&) = delete;
+  TempLock(const TempLock&) = delete;
+  TempLock& operator=(const TempLock&) = delete;
+  ~TempLock();
 
   // Whether this launcher holds the lock.
-  bool held() const { return file_.is_open(); }
+  bool held() const { return file_.has_value(); }
 
  private:
-  OwnedHostFile file_;
+  friend TempLock LockTempFolder(const Text& temp, CallSite at);
+  explicit TempLock(std::intptr_t file) : file_(file) {}
+
+  std::optional<std::intptr_t> file_;  // a HostFile
 };
 
 // The lock file's name in TEMP.

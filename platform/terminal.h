@@ -1,6 +1,7 @@
 // The console and keyboard of the platform: taking over and restoring the
-// terminal, rendering the console model, keys, the bell and the normal end.
-// One implementation per platform, chosen by the build.
+// terminal, keys, the bell and the normal end. One implementation per
+// platform, chosen by the build; what only the code beneath the seam calls
+// of it is in host/host_terminal.h.
 #pragma once
 
 #include "core/text.h"
@@ -13,18 +14,6 @@ void OpenConsole();
 // colours reset. Safe to call more than once and from every way out.
 void RestoreConsole();
 
-// Whether standard input, and standard output, is a terminal.
-bool StandardInputIsConsole();
-bool StandardOutputIsConsole();
-
-// Writes what changed in the console model since the last render. Called
-// before the program blocks, so one reaction reaches the terminal at once.
-void RenderConsole();
-
-// Renders the program's last screen, with the cursor at the write position;
-// a terminal smaller than the screen shows it cut to its size.
-void RenderLastScreen();
-
 // Takes one waiting key string; the empty string when none waits. Never
 // waits. With a standard input that is no terminal, keys are its bytes, and
 // its end ends the program as EndProgram does.
@@ -32,10 +21,6 @@ Text ReadKey();
 
 // Polls with ReadKey and ReleaseTimeSlice until a key comes.
 Text WaitForKey();
-
-// Yields the processor until input waits, a signal came or a lone ESC has
-// waited long enough; takes no key.
-void ReleaseTimeSlice();
 
 // Sounds the bell.
 void Beep();
@@ -48,13 +33,3 @@ inline constexpr int kEndAfterFailure = 1;
 // Closes files, renders the last screen, restores the terminal and ends the
 // process with |exit_status|. The same on every platform.
 [[noreturn]] void EndProgram(int exit_status = kNormalEnd);
-
-// Around a started command: the terminal in its normal state with the
-// cursor shown, and afterwards the program's settings again, the write
-// position taken from the terminal's cursor.
-void HandConsoleToCommand();
-void TakeConsoleBack();
-
-// For the failure prompt: discards the keys typed ahead, then waits for one
-// key press.
-void WaitForPromptKey();

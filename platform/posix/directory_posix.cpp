@@ -11,8 +11,8 @@
 
 #include "core/dos_path.h"
 #include "core/working_directory.h"
-#include "platform/directory_lookup.h"
 #include "platform/environment.h"
+#include "platform/host/host_directory.h"
 #include "platform/posix/current_directory_posix.h"
 
 namespace {

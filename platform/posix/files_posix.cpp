@@ -18,7 +18,7 @@
 #include "core/dos_path.h"
 #include "core/failure.h"
 #include "core/text.h"
-#include "platform/file_primitives.h"
+#include "platform/host/host_files.h"
 #include "platform/posix/descriptor_posix.h"
 #include "platform/posix/file_errors_posix.h"
 #include "platform/posix/own_file_posix.h"

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/host_plain_text.h"
+#include "platform/host/host_plain_text.h"
 #include "platform/posix/codeset_posix.h"
 #include "platform/posix/descriptor_posix.h"
 #include "platform/posix/standard_descriptors_posix.h"

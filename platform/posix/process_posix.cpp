@@ -19,12 +19,12 @@
 #include "core/failure.h"
 #include "core/working_directory.h"
 #include "platform/environment.h"
+#include "platform/host/host_terminal.h"
 #include "platform/posix/command_processor_posix.h"
 #include "platform/posix/current_directory_posix.h"
 #include "platform/posix/descriptor_posix.h"
 #include "platform/posix/terminal_signals_posix.h"
 #include "platform/process.h"
-#include "platform/terminal.h"
 
 namespace {
 

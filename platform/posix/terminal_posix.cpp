@@ -20,6 +20,7 @@
 #include "core/key_decoder.h"
 #include "core/key_queue.h"
 #include "core/terminal_keys.h"
+#include "platform/host/host_terminal.h"
 #include "platform/posix/codeset_posix.h"
 #include "platform/posix/standard_descriptors_posix.h"
 #include "platform/posix/terminal_description.h"

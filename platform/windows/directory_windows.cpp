@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/wide_text.h"
-#include "platform/directory_lookup.h"
+#include "platform/host/host_directory.h"
 #include "platform/windows/code_page_windows.h"
 #include "platform/windows/wide_calls_windows.h"
 

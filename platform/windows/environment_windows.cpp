@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/wide_text.h"
-#include "platform/host_environment.h"
+#include "platform/host/host_environment.h"
 #include "platform/windows/code_page_windows.h"
 #include "platform/windows/wide_calls_windows.h"
 

@@ -11,7 +11,7 @@
 
 #include "core/failure.h"
 #include "core/wide_text.h"
-#include "platform/file_primitives.h"
+#include "platform/host/host_files.h"
 #include "platform/windows/file_errors_windows.h"
 #include "platform/windows/handle_windows.h"
 #include "platform/windows/output_file_windows.h"

@@ -4,7 +4,7 @@
 
 #include "core/cp437.h"
 #include "core/utf8.h"
-#include "platform/host_plain_text.h"
+#include "platform/host/host_plain_text.h"
 #include "platform/windows/handle_windows.h"
 
 namespace {

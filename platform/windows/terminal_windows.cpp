@@ -15,6 +15,7 @@
 #include "core/cp437.h"
 #include "core/key_queue.h"
 #include "core/shown_screen.h"
+#include "platform/host/host_terminal.h"
 #include "platform/terminal.h"
 #include "platform/windows/handle_windows.h"
 

@@ -6,9 +6,10 @@
 #   tests/e2e/wine/               named in tests/e2e/wine/CMakeLists.txt
 #   control/main.cpp, tests/fuzz/replay_main.cpp   named in the CMake file that builds them
 #   a header                      included by another file of the tree
-# and on a source in a folder that no rule names. The build's own trees
-# (build*/) are not read; the files that nothing builds on purpose are
-# named in |not_built|.
+# and on a source in a folder that no rule names, such as platform/host/,
+# which holds only the primitives' headers (each platform defines them in
+# its own folder). The build's own trees (build*/) are not read; the files
+# that nothing builds on purpose are named in |not_built|.
 #
 #   cmake -DROOT=<source dir> [-DPLANTED=ON] -P tests/build_lists/check_build_lists.cmake
 #

@@ -150,10 +150,11 @@ TEST(TerminalKeysTest, OtherTerminalsKeepTheBuiltInReading) {
   session.WriteListFile(std::vector<std::string>{"eins", "zwei"});
   ASSERT_TRUE(session.Start());
   ExpectStatusRowSoon(session, "eins");
+  const std::string before = session.Screen();
   const int bells = session.BellCount();
   session.SendBytes("\033[G\033[17~");
   EXPECT_TRUE(session.WaitForBell(bells)) << "F6 is answered with a beep";
-  EXPECT_TRUE(session.StaysUnchanged(session.Screen()));
+  ExpectScreenKept(session, before);
   session.SendBytes("\033[6~");
   ExpectStatusRowSoon(session, "zwei");
 }

@@ -32,7 +32,8 @@ void ExpectCleanEnd(const TmuxSession& session) {
 TEST(FailureTest, MissingListOnTerminalPromptsAndWaitsForKey) {
   TmuxSession session;
   // Something on the screen first: the report follows it, after a line end.
-  ASSERT_TRUE(session.Start("printf vorher; \"$FOLIENREIHE\""));
+  ASSERT_TRUE(session.Start(std::string("printf vorher; ") +
+                            TmuxSession::kPidThenProgram));
   ASSERT_TRUE(session.WaitUntil([&] { return session.Rows()[3] == kPrompt; }))
       << session.Screen();
   const std::vector<std::string> rows = session.Rows();
@@ -42,7 +43,7 @@ TEST(FailureTest, MissingListOnTerminalPromptsAndWaitsForKey) {
   EXPECT_EQ(rows[2], "");
 
   const std::string waiting = session.Screen();
-  EXPECT_TRUE(session.StaysUnchanged(waiting));
+  EXPECT_TRUE(session.WaitForKeyWait()) << "ended without a key";
   EXPECT_EQ(session.ExitStatus(), std::nullopt) << "ended without a key";
 
   session.SendKeys({"a"});

@@ -37,20 +37,6 @@ void ExpectTerminalAsFound(const TmuxSession& session) {
   EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
 }
 
-// The program's pid, written by the pane's shell before it became the
-// program, once the program waits for input.
-pid_t WaitingProgram(const TmuxSession& session) {
-  const pid_t pid = session.ProgramPid();
-  const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
-  session.WaitUntil([&] {
-    std::ifstream file(wchan);
-    std::string where;
-    file >> where;
-    return where.find("poll") != std::string::npos;
-  });
-  return pid;
-}
-
 // Without standard input the program ends as at the end of piped input,
 // with the same screen; it neither waits nor beeps.
 TEST(HardeningTest, ClosedStandardInputIsAnInputAtItsEnd) {
@@ -79,7 +65,7 @@ TEST(HardeningTest, ClosedOutputOrErrorLeavesTheKeysWorking) {
     session.WriteListFile(kThreeEntries);
     ASSERT_TRUE(session.Start(
         std::string(TmuxSession::kPidThenProgram) + " " + redirection));
-    WaitingProgram(session);
+    session.WaitForKeyWait();
     session.SendKeys({"F5"});
     session.SendKeys({"."});
     ASSERT_TRUE(session.WaitForExit()) << session.Screen();
@@ -113,7 +99,7 @@ TEST(HardeningTest, ListFileThatIsNoRegularFileIsRefused) {
     SCOPED_TRACE(test.name);
     TmuxSession session;
     test.make(session.WorkDirectory() / "inhalt.txt");
-    ASSERT_TRUE(session.Start());
+    ASSERT_TRUE(session.Start(TmuxSession::kPidThenProgram));
     ASSERT_TRUE(session.WaitUntil([&] { return session.Rows()[3] == kPrompt; }))
         << session.Screen();
     std::vector<std::string> rows = session.Rows();
@@ -123,7 +109,7 @@ TEST(HardeningTest, ListFileThatIsNoRegularFileIsRefused) {
     EXPECT_EQ(rows, std::vector<std::string>(TmuxSession::kRows))
         << session.Screen();
     // A key typed at the moment the prompt shows may still be thrown away.
-    EXPECT_TRUE(session.StaysUnchanged(session.Screen()));
+    EXPECT_TRUE(session.WaitForKeyWait());
     session.SendKeys({"a"});
     ASSERT_TRUE(session.WaitForExit());
     EXPECT_EQ(session.ExitStatus(), 1);

@@ -26,9 +26,9 @@ TEST(KeyArrivalTest, EscMergedWithTheNextKeyActsOnBoth) {
 
   session.SendKeys({"F5"});
   ExpectStatusSoon(session, "Beenden?");
+  const std::string asking = session.Screen();
   session.SendBytes("\033.");
-  EXPECT_TRUE(session.StaysUnchanged(session.Screen()));
-  EXPECT_FALSE(session.ExitStatus().has_value());
+  ExpectScreenKept(session, asking);
   session.SendBytes("\033\033[15~");  // Esc and F5: cancelled and asked again
   session.SendText(".");
   ASSERT_TRUE(session.WaitForExit()) << session.Screen();

@@ -151,7 +151,7 @@ TEST(LocaleTest, KeysInTheCLocaleAreAscii) {
   session.SendBytes("\xC3\xA4");
   session.SendKeys({"NPage"});
   EXPECT_TRUE(session.WaitForText("zwei.pps"));
-  EXPECT_TRUE(session.StaysUnchanged(session.Screen()));
+  // A beep for the two bytes would have come before Page Down's screen.
   EXPECT_EQ(session.BellCount(), bells);
   session.SendKeys({"a"});
   EXPECT_TRUE(session.WaitForBell(bells));

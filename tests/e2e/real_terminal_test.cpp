@@ -100,9 +100,10 @@ TEST(RealTerminalTest, ModesLeftByACommandArePutBack) {
       << session.ScreenWithColours();
 
   // A redraw after a key comes out exact too.
-  session.SendKeys({"NPage", "PPage"});
-  EXPECT_TRUE(session.StaysUnchanged(session.Screen()));
-  EXPECT_EQ(DiffGlyphs(second, session.Rows()), "");
+  session.SendKeys({"NPage"});
+  EXPECT_TRUE(StatusSoon(session, kThreeEntries[2])) << session.Screen();
+  session.SendKeys({"PPage"});
+  EXPECT_TRUE(Shows(session, second)) << DiffGlyphs(second, session.Rows());
 
   session.SendKeys({"F5"});
   ASSERT_TRUE(session.WaitForText("Beenden?"));

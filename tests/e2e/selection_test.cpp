@@ -91,10 +91,10 @@ TEST_F(SelectionTest, EveryNumberOfAFullListAndTheWrapAtBothEnds) {
 TEST_F(SelectionTest, OneEntryStaysSelectedAlsoAfterItsStart) {
   StartWith({"touch gestartet"});
   ExpectSelected(1, "touch gestartet");
+  const std::string selected = session_.Screen();
   session_.SendKeys({"NPage"});
   session_.SendKeys({"PPage"});
-  EXPECT_TRUE(session_.StaysUnchanged(session_.Screen()));
-  ExpectSelected(1, "touch gestartet");
+  ExpectScreenKept(session_, selected);
   session_.SendText(".");
   ASSERT_TRUE(session_.WaitUntil(
       [&] { return session_.ReadFile("gestartet").has_value(); }));
@@ -108,7 +108,7 @@ TEST_F(SelectionTest, EmptyListBeepsForSelectionAndStart) {
   ExpectSelected(1, "");
   const std::string screen = session_.Screen();
   for (const char* key : {"NPage", "PPage", "."}) ExpectBeep(key);
-  EXPECT_TRUE(session_.StaysUnchanged(screen)) << session_.Screen();
+  ExpectScreenKept(session_, screen);
   EXPECT_FALSE(session_.ReadFile(session_.TempDirectory() / "~zeig_pr.bat"));
   session_.SendKeys({"Escape"});
   session_.WaitUntil([&] { return Status() == "Beenden?"; });

@@ -7,14 +7,10 @@
 
 #include "gtest/gtest.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/e2e/walk.h"
 #include "tests/golden_screen.h"
 
 namespace {
-
-const std::string kThreeEntries =
-    "viewer /s %PWD%\\eins.pps\r\n"
-    "viewer /s %PWD%\\zwei.pps\r\n"
-    "viewer /s %PWD%\\drei.pps\r\n";
 
 int Width(std::string_view utf8) {
   return static_cast<int>(DecodeUtf8(utf8).size());
@@ -102,17 +98,8 @@ class SpineTest : public testing::Test {
     EXPECT_TRUE(wrong.empty()) << wrong;
   }
 
-  // Waits until the whole screen equals the golden screen |name|, colours of
-  // non-blank cells included.
   void ExpectGoldenSoon(const std::string& name) {
-    const GoldenScreen golden = LoadScreen(name);
-    session_.WaitUntil(
-        [&] { return DiffGlyphs(golden, session_.Rows()).empty(); });
-    const std::string glyphs = DiffGlyphs(golden, session_.Rows());
-    EXPECT_TRUE(glyphs.empty()) << name << " glyphs:\n" << glyphs;
-    const std::string colours =
-        DiffColours(golden, session_.Colours(), BlankCells::kIgnored);
-    EXPECT_TRUE(colours.empty()) << name << " colours:\n" << colours;
+    ::ExpectGoldenSoon(session_, name);
   }
 
   // Sends each of |keys| alone and expects a beep for it, and no change of
@@ -124,7 +111,7 @@ class SpineTest : public testing::Test {
       session_.SendKeys({key});
       EXPECT_TRUE(session_.WaitForBell(bells)) << key << " gave no beep";
     }
-    EXPECT_TRUE(session_.StaysUnchanged(before)) << session_.Screen();
+    ExpectScreenKept(session_, before);
   }
 
   TmuxSession session_;
@@ -132,28 +119,20 @@ class SpineTest : public testing::Test {
 
 TEST_F(SpineTest, StartScreenAndSelectionWrapBothWays) {
   ASSERT_NO_FATAL_FAILURE(
-      StartShowing(kThreeEntries, Selecting("viewer /s %PWD%\\eins.pps")));
+      StartShowing(kThreeTalks, Selecting("viewer /s %PWD%\\eins.pps")));
   ExpectGoldenSoon("start.txt");
   EXPECT_FALSE(session_.Cursor().visible);
 
-  const struct {
-    const char* key;
-    const char* entry;
-  } kSteps[] = {
-      {"NPage", "zwei"}, {"NPage", "drei"}, {"NPage", "eins"},
-      {"PPage", "drei"}, {"PPage", "zwei"}, {"PPage", "eins"},
-  };
-  for (const auto& step : kSteps) {
+  for (const WalkStep& step : kWalkRoundBothWays) {
     SCOPED_TRACE(std::string(step.key) + " to " + step.entry);
     session_.SendKeys({step.key});
-    ExpectSoon(
-        Selecting(std::string("viewer /s %PWD%\\") + step.entry + ".pps"));
+    ExpectSoon(Selecting(step.entry));
   }
 }
 
 TEST_F(SpineTest, ConfirmationCancelsBeepsAndQuits) {
   ASSERT_NO_FATAL_FAILURE(
-      StartShowing(kThreeEntries, Selecting("viewer /s %PWD%\\eins.pps")));
+      StartShowing(kThreeTalks, Selecting("viewer /s %PWD%\\eins.pps")));
   ExpectOnlyBeeps({"a", "C-c", "Enter", "F1"});
 
   session_.SendKeys({"F5"});
@@ -202,7 +181,7 @@ TEST_F(SpineTest, ConfirmationCancelsBeepsAndQuits) {
 TEST_F(SpineTest, KeySequencesOfOtherTerminals) {
   session_.SetEnvironment("TERM", "linux");
   ASSERT_NO_FATAL_FAILURE(
-      StartShowing(kThreeEntries, Selecting("viewer /s %PWD%\\eins.pps")));
+      StartShowing(kThreeTalks, Selecting("viewer /s %PWD%\\eins.pps")));
   const struct {
     const char* name;
     const char* bytes;

@@ -75,7 +75,9 @@ TEST_F(StartTest, RunsTheEntryAndSelectsTheNext) {
   session_.WriteFile("weiter", "");
 
   ExpectStatusSoon("echo zwei");
-  EXPECT_TRUE(session_.StaysUnchanged(session_.Screen()));
+  // The keys typed meanwhile were thrown away before this screen: a key
+  // sent now is the first the selection sees.
+  ExpectScreenKept(session_, session_.Screen());
   EXPECT_EQ(session_.Rows()[11], "");
   EXPECT_EQ(Status(), "echo zwei");
   EXPECT_EQ(session_.Colours()[10].substr(2, 76), std::string(76, '7'));
@@ -103,7 +105,10 @@ TEST_F(StartTest, LoneEscTypedMeanwhileIsDiscardedToo) {
   EXPECT_TRUE(session_.WaitUntil([&] { return session_.PendingInput() > 0; }));
   session_.WriteFile("weiter", "");
   ExpectStatusSoon("echo zwei");
-  EXPECT_TRUE(session_.StaysUnchanged(session_.Screen()));
+  // An Esc kept past the start would still become a key, alone once its
+  // pause is over or together with the first F5 here: either way the
+  // screen would not come back.
+  ExpectScreenKept(session_, session_.Screen());
   EXPECT_EQ(Status(), "echo zwei");
 }
 
@@ -119,7 +124,6 @@ TEST_F(StartTest, CommandTakesTheTerminalAndGivesItBack) {
 
   // The screen is the program's own again: leaving the entry and coming
   // back draws it the same, and the keys work.
-  session_.WaitUntil([&] { return session_.StaysUnchanged(session_.Screen()); });
   const std::string back = session_.Screen();
   session_.SendKeys({"NPage"});
   ExpectStatusSoon("echo drei");
@@ -191,13 +195,15 @@ TEST_F(StartTest, CommandRunsAsTheTerminalsForegroundJob) {
 TEST_F(StartTest, WhatTheCommandLeavesBehindGetsNoKey) {
   ASSERT_TRUE(ExpectProgramInstalled("bash", "bash"));
   StartWith(
-      {"bash -c 'echo >b; read -rsn1 -t5 k </dev/tty; echo -n \"$k\" >g' &",
+      {"bash -c 'echo $$ >b; read -rsn1 -t5 k </dev/tty; echo -n \"$k\" >g' &",
        "echo zwei", "echo drei"});
   session_.SendText(".");
   ExpectStatusSoon("echo zwei");
-  ASSERT_TRUE(
-      session_.WaitUntil([&] { return session_.ReadFile("b").has_value(); }));
-  EXPECT_TRUE(session_.StaysUnchanged(session_.Screen()));
+  // Once it waits on the terminal, a key would reach it if it could.
+  ASSERT_TRUE(session_.WaitUntil([&] {
+    const std::string pid = session_.ReadFile("b").value_or("");
+    return pid.ends_with('\n') && WaitsForInput(std::stoi(pid));
+  })) << "the reader does not wait";
   const char* const kCycle[] = {"echo drei", "bash -c", "echo zwei"};
   for (int press = 0; press < 6; ++press) {
     SCOPED_TRACE(press);

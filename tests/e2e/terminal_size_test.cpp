@@ -45,7 +45,7 @@ TEST(TerminalSizeTest, EightyByTwentyFourShowsAFailureAndItsPrompt) {
   std::vector<std::string> entries = kThreeEntries;
   entries[0] = "seq 1 30 1>/dev/tty; rm \"$TEMP/~zeig_pr.bat\"";
   session.WriteListFile(entries);
-  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.Start(TmuxSession::kPidThenProgram));
   ASSERT_TRUE(session.WaitForText("Aktuelle Präsentation:"));
   session.SendText(".");
   const std::string prompt = "Beliebige Taste zum Fortsetzen drücken";
@@ -63,7 +63,7 @@ TEST(TerminalSizeTest, EightyByTwentyFourShowsAFailureAndItsPrompt) {
   EXPECT_EQ(rows[22], "");
 
   // A key typed at the moment the prompt shows may still be thrown away.
-  EXPECT_TRUE(session.StaysUnchanged(session.Screen()));
+  EXPECT_TRUE(session.WaitForKeyWait());
   session.SendKeys({"a"});
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitStatus(), 1);

@@ -230,6 +230,11 @@ pid_t TmuxSession::ProgramPid() const {
   return static_cast<pid_t>(std::stol(ReadFile("pid").value_or("0")));
 }
 
+bool TmuxSession::WaitForKeyWait() const {
+  const pid_t pid = ProgramPid();
+  return pid != 0 && WaitUntil([&] { return WaitsForInput(pid); });
+}
+
 void TmuxSession::SetEnvironment(const std::string& name,
                                  const std::string& value) {
   environment_[name] = value;
@@ -286,8 +291,10 @@ bool TmuxSession::Start(const std::string& command) {
 
   const std::string pane_command =
       "exec /usr/bin/env -i /bin/sh " + ShellQuoted(Control("wrapper.sh"));
-  const std::string bell_hook =
-      "run-shell \"echo >>" + ShellQuoted(Control("bells")) + "\"";
+  // Counted by the server itself, not by a job of its own: a bell rung
+  // before what a test sees on the screen is in the count when the test
+  // asks for it.
+  const std::string bell_hook = "set -gF @bells \"#{e|+:#{@bells},1}\"";
   started_ = true;
   // The options come before the session, so the pane has its size from its
   // first moment: a status line would take a row.
@@ -299,6 +306,7 @@ bool TmuxSession::Start(const std::string& command) {
                             "set", "-g", "status", "off", ";",
                             "set", "-g", "default-size", size, ";",
                             "set", "-g", "default-shell", "/bin/sh", ";",
+                            "set", "-g", "@bells", "0", ";",
                             "set-hook", "-g", "alert-bell", bell_hook, ";",
                             "new-session", "-d", "-s", kSessionName,
                             "-x", columns, "-y", rows,
@@ -524,8 +532,7 @@ TerminalCursor TmuxSession::Cursor() const {
 }
 
 int TmuxSession::BellCount() const {
-  const std::string bells = ReadWhole(control_ / "bells").value_or("");
-  return static_cast<int>(std::count(bells.begin(), bells.end(), '\n'));
+  return std::atoi(PaneFormat("#{@bells}").c_str());
 }
 
 std::optional<int> TmuxSession::ExitStatus() const {
@@ -602,10 +609,14 @@ int TmuxSession::PendingInput() const {
   return count;
 }
 
-bool TmuxSession::StaysUnchanged(const std::string& screen,
-                                 std::chrono::milliseconds quiet) const {
-  std::this_thread::sleep_for(quiet);
-  return Screen() == screen;
+
+bool WaitsForInput(pid_t pid) {
+  // Where the process sleeps, as the kernel names it: do_sys_poll or
+  // do_select, poll_schedule_timeout on other kernels.
+  const std::string where =
+      ReadWhole("/proc/" + std::to_string(pid) + "/wchan").value_or("");
+  return where.find("poll") != std::string::npos ||
+         where.find("select") != std::string::npos;
 }
 
 std::string CellsOf(const std::string& row, int first, int last) {
@@ -649,6 +660,17 @@ void ExpectStatusSoon(const TmuxSession& session, const std::string& text) {
   EXPECT_EQ(StatusText(session.Rows()), text) << session.Screen();
 }
 
+void ExpectScreenKept(const TmuxSession& session, const std::string& screen) {
+  const std::string status = StatusText(SplitRows(screen));
+  session.SendKeys({"F5"});
+  const bool answered = session.WaitUntil(
+      [&] { return StatusText(session.Rows()) != status; });
+  EXPECT_TRUE(answered) << "F5 changed nothing:\n" << session.Screen();
+  session.SendKeys({"F5"});
+  EXPECT_TRUE(session.WaitUntil([&] { return session.Screen() == screen; }))
+      << "want:\n" << screen << "have:\n" << session.Screen();
+}
+
 bool ProgramInstalled(const std::string& program) {
   std::stringstream path(kProgramPath);
   std::string directory;
@@ -675,6 +697,16 @@ bool ExpectProgramInstalled(const std::string& program,
 std::string SourceFile(const std::string& relative) {
   return ReadWhole(std::filesystem::path(FOLIENREIHE_SOURCE_DIR) / relative)
       .value_or("");
+}
+
+void ExpectGoldenSoon(const TmuxSession& session, const std::string& name) {
+  const GoldenScreen golden = LoadScreen(name);
+  Shows(session, golden);
+  const std::string glyphs = DiffGlyphs(golden, session.Rows());
+  EXPECT_TRUE(glyphs.empty()) << name << " glyphs:\n" << glyphs;
+  const std::string colours =
+      DiffColours(golden, session.Colours(), BlankCells::kIgnored);
+  EXPECT_TRUE(colours.empty()) << name << " colours:\n" << colours;
 }
 
 GoldenScreen LoadScreen(const std::string& name) {

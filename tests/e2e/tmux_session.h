@@ -84,6 +84,11 @@ class TmuxSession {
   // The program's pid as the pane's shell wrote it to the file pid (see
   // kPidThenProgram), once it is there; 0 when it does not come.
   pid_t ProgramPid() const;
+  // Waits until the program, started with kPidThenProgram, sleeps in its
+  // wait for a key (poll() with nothing to read). From then on nothing
+  // happens before a key comes, and a key sent is the one it waits for:
+  // the failure prompt throws away what is typed before its wait.
+  bool WaitForKeyWait() const;
 
   // Sends tmux key names ("NPage", "PPage", "F5", "Escape", "Enter", "a").
   void SendKeys(const std::vector<std::string>& keys) const;
@@ -158,11 +163,6 @@ class TmuxSession {
   bool WaitForBell(int count) const;
   // Waits until the command has ended and its status is recorded.
   bool WaitForExit() const;
-  // Waits |quiet|, a short time, and tells whether the screen still equals
-  // |screen|: the only fixed wait, for proving that nothing happens.
-  bool StaysUnchanged(
-      const std::string& screen,
-      std::chrono::milliseconds quiet = std::chrono::milliseconds(300)) const;
 
   // The last tmux error output, for failure messages.
   const std::string& LastError() const { return last_error_; }
@@ -185,6 +185,9 @@ class TmuxSession {
   bool started_ = false;
   mutable std::string last_error_;
 };
+
+// Whether the process |pid| sleeps until input comes (in poll or select).
+bool WaitsForInput(pid_t pid);
 
 // The cells |first| to |last| (counted from 1) of the UTF-8 screen row |row|,
 // one code point per cell, padded with blanks.
@@ -213,6 +216,15 @@ inline bool StatusSoon(const TmuxSession& session, const std::string& text) {
 // The same as a check of the test, which shows the screen when it fails.
 void ExpectStatusSoon(const TmuxSession& session, const std::string& text);
 
+// Checks that the keys sent since the pane showed |screen| changed nothing
+// there, without waiting a quiet time that a slow machine could need more
+// of: F5 twice (the quit question and back, or back and the question
+// again), then a wait until the pane shows |screen| once more. The program
+// acts on its keys in order, so the second F5 is answered only after every
+// key before it. Only where the selection or the quit question waits for a
+// key: a key sent while a command runs is the command's or thrown away.
+void ExpectScreenKept(const TmuxSession& session, const std::string& screen);
+
 // Whether |program| is an executable on the PATH the program gets. A test
 // whose commands start a program checks for it first, so that a missing one
 // fails the test at once with its name instead of a wait that runs out.
@@ -234,3 +246,8 @@ inline bool Shows(const TmuxSession& session, const GoldenScreen& golden) {
   return session.WaitUntil(
       [&] { return DiffGlyphs(golden, session.Rows()).empty(); });
 }
+
+// Checks that the pane comes to show the golden screen |name| whole, the
+// colours of its cells that are not blank included (the terminal's default
+// colour counts as 7, light grey, which is what Wine's console shows too).
+void ExpectGoldenSoon(const TmuxSession& session, const std::string& name);

@@ -1,11 +1,18 @@
 # Reads the #include lines of the production sources under ROOT and fails
 # on an edge that the layers forbid:
 #   core/              only core/; no OS header
-#   platform/          (the seam) core/ and platform/; no OS header
-#   platform/posix/    core/, platform/ and itself; no Windows header
-#   platform/windows/  core/, platform/ and itself; no POSIX header
+#   platform/          (the seam) core/ and platform/; its headers not
+#                      platform/host/, so that what includes them never
+#                      reaches a primitive; no OS header
+#   platform/host/     (the primitives each platform gives the seam's
+#                      policy) core/, platform/ and itself; no OS header
+#   platform/posix/    core/, platform/, platform/host/ and itself; no
+#                      Windows header
+#   platform/windows/  core/, platform/, platform/host/ and itself; no POSIX
+#                      header
 #   screen/            itself and core/console.h, core/text.h, core/cp437.h
-#   control/           itself, screen/, core/ and platform/, no platform folder
+#   control/           itself, screen/, core/ and platform/, neither the
+#                      primitives nor a platform folder
 # and on a source in any other folder under core/, platform/, screen/ or
 # control/, which no rule would hold. An OS header is any <...> include that
 # is not a C++ standard header (those have neither a dot nor a slash in
@@ -26,7 +33,9 @@ set(windows_header "^(windows|win[a-z0-9]*|[a-z]*api[a-z0-9]*|tlhelp32|psapi|io|
 
 # The layer of a path relative to ROOT, or "" outside the production code.
 function(layer_of path result)
-  if(path MATCHES "^platform/posix/[^/]+$")
+  if(path MATCHES "^platform/host/[^/]+$")
+    set(layer host)
+  elseif(path MATCHES "^platform/posix/[^/]+$")
     set(layer posix)
   elseif(path MATCHES "^platform/windows/[^/]+$")
     set(layer windows)
@@ -41,9 +50,11 @@ function(layer_of path result)
 endfunction()
 
 set(allowed_core core)
-set(allowed_seam core seam)
-set(allowed_posix core seam posix)
-set(allowed_windows core seam windows)
+set(allowed_seam core seam host)
+set(allowed_seam_header core seam)
+set(allowed_host core seam host)
+set(allowed_posix core seam host posix)
+set(allowed_windows core seam host windows)
 set(allowed_screen screen)
 set(allowed_control control screen core seam)
 set(screen_may_include core/console.h core/text.h core/cp437.h)
@@ -57,6 +68,12 @@ foreach(source IN LISTS sources)
     refuse(${source} "unknown folder" "in a folder the layers do not know")
     continue()
   endif()
+  set(rules ${from})
+  set(shown ${from})
+  if(from STREQUAL "seam" AND source MATCHES "\\.h$")
+    set(rules seam_header)
+    set(shown "seam header")
+  endif()
   file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
@@ -65,8 +82,8 @@ foreach(source IN LISTS sources)
       if(from STREQUAL "screen" AND target IN_LIST screen_may_include)
         continue()
       endif()
-      if(NOT to OR NOT to IN_LIST allowed_${from})
-        refuse(${source} "layer edge" "(${from}) includes \"${target}\"")
+      if(NOT to OR NOT to IN_LIST allowed_${rules})
+        refuse(${source} "layer edge" "(${shown}) includes \"${target}\"")
       endif()
     elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       set(header ${CMAKE_MATCH_1})

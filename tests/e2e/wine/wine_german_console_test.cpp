@@ -48,16 +48,16 @@ TEST(WineGermanConsoleTest, TalkFoldersFileNamesAndTempReachCmd) {
       return session.ReadFile(temp / "~OUT.TXT").value_or("");
     };
 
-    Press(session, ".");
+    session.SendKeys({"."});
     ASSERT_TRUE(StatusSoon(session, kTypeFile)) << session.Screen();
     ASSERT_NE(out().find("850"), std::string::npos) << "chcp: " << out();
 
-    Press(session, ".");
+    session.SendKeys({"."});
     ASSERT_TRUE(StatusSoon(session, kTypeBatch)) << session.Screen();
     EXPECT_EQ(out(), "drin\r\n");
     EXPECT_EQ(session.ReadFile(temp / "~ERR.TXT"), "");
 
-    Press(session, ".");
+    session.SendKeys({"."});
     ASSERT_TRUE(StatusSoon(session, "chcp")) << session.Screen();
     const std::string batch = out();
     // The targets in quotes where TEMP has a blank.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
-#include <thread>
 
 #include "gtest/gtest.h"
 
@@ -68,11 +67,14 @@ std::optional<std::string> Reg(const std::string& arguments) {
 
 // The wineserver of a reg command ends a few seconds after it; a program
 // that starts just then may meet a server that is going away. Wait for it
-// to end, so the program starts one of its own; a server that a program
-// left running holds on to is not waited for long.
+// to end, so the program starts one of its own. A server that outlasts the
+// wait, held by a program left running or by Wine's own services, which at
+// times stay up with no program left, goes then, so that the next test
+// does not wait for it again.
 void WaitForWineserver() {
   static_cast<void>(
-      std::system("timeout 20 wineserver -w </dev/null >/dev/null 2>&1"));
+      std::system("{ timeout 20 wineserver -w || { wineserver -k; "
+                  "timeout 20 wineserver -w; }; } </dev/null >/dev/null 2>&1"));
 }
 
 bool SetVariable(const std::string& key, const std::string& name,
@@ -155,7 +157,32 @@ bool StartUnderWine(TmuxSession& session) {
   return StartUnderWine(session, WindowsPath(session.TempDirectory()));
 }
 
-void Press(const TmuxSession& session, const std::string& key) {
-  session.SendKeys({key});
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+bool StartSelectedAndWait(const TmuxSession& session, const std::string& next,
+                          std::function<bool()> ran) {
+  const std::filesystem::path temp = session.TempDirectory();
+  if (!ran) {
+    std::filesystem::remove(temp / "~OUT.TXT");
+    ran = [&] { return std::filesystem::exists(temp / "~OUT.TXT"); };
+  }
+  session.SendKeys({"."});
+  return session.WaitUntil([&] {
+    return ran() && !std::filesystem::exists(temp / "~zeig_pr.bat") &&
+           StatusText(session.Rows()) == next;
+  });
+}
+
+bool PressUntilEnd(const TmuxSession& session, const std::string& key) {
+  // More than an end takes as a rule; a key sent while the program ends
+  // goes to the pane's terminal after it, where nothing reads it.
+  constexpr std::chrono::milliseconds kAnswer{300};
+  const auto deadline =
+      std::chrono::steady_clock::now() + TmuxSession::kPatience;
+  do {
+    session.SendKeys({key});
+    if (session.WaitUntil([&] { return session.ExitStatus().has_value(); },
+                          kAnswer)) {
+      return true;
+    }
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
 }

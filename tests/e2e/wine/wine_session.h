@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -81,6 +82,19 @@ class RegistryVariable {
 inline constexpr char kSystemEnvironment[] =
     "HKLM\\System\\CurrentControlSet\\Control\\Session Manager\\Environment";
 
-// Sends the one tmux key |key|, then waits a little: an Escape followed too
-// closely by another key would reach Wine as one Alt combination.
-void Press(const TmuxSession& session, const std::string& key);
+// Starts the selected entry with the full stop and waits until it has run:
+// until |ran| holds, the batch file is gone from the session's TEMP
+// directory and the status line shows |next| (for a list of one the entry
+// that it showed before, which alone would tell nothing). By default |ran|
+// is that ~OUT.TXT, which this removes first, is there again. A key typed
+// while a command runs is thrown away, so the end of a start can only be
+// seen in what it leaves.
+bool StartSelectedAndWait(const TmuxSession& session, const std::string& next,
+                          std::function<bool()> ran = nullptr);
+
+// Sends the tmux key |key| until the program ends, as the failure prompt's
+// key does: a key that comes while the prompt's short pause lasts is thrown
+// away as one typed ahead, and nothing on Wine's console tells when the
+// pause is over. Each key has a while to end the program before the next
+// comes; false when none does.
+bool PressUntilEnd(const TmuxSession& session, const std::string& key);

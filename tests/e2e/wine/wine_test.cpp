@@ -12,15 +12,11 @@
 
 #include "gtest/gtest.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/e2e/walk.h"
 #include "tests/e2e/wine/wine_session.h"
-#include "tests/golden_screen.h"
 
 namespace {
 
-const std::string kThreeEntries =
-    "viewer /s %PWD%\\eins.pps\r\n"
-    "viewer /s %PWD%\\zwei.pps\r\n"
-    "viewer /s %PWD%\\drei.pps\r\n";
 const std::string kPlaying = "Präsentation wird abgespielt..";
 
 // Whether a process of this machine has |name| (lower case) in its command
@@ -55,65 +51,43 @@ class WineTest : public testing::Test {
     ::ExpectStatusSoon(session_, text);
   }
 
-  // The whole screen equals the golden screen |name|; Wine shows light grey
-  // as the terminal's default colour, which the capture reads as 7.
-  void ExpectGoldenSoon(const std::string& name) {
-    const GoldenScreen golden = LoadScreen(name);
-    session_.WaitUntil(
-        [&] { return DiffGlyphs(golden, session_.Rows()).empty(); });
-    const std::string glyphs = DiffGlyphs(golden, session_.Rows());
-    EXPECT_TRUE(glyphs.empty()) << name << " glyphs:\n" << glyphs;
-    const std::string colours =
-        DiffColours(golden, session_.Colours(), BlankCells::kIgnored);
-    EXPECT_TRUE(colours.empty()) << name << " colours:\n" << colours;
-  }
-
   std::optional<std::string> TempFile(const std::string& name) const {
     return session_.ReadFile(session_.TempDirectory() / name);
   }
 
-  // Starts the selected entry and waits until it has run and the next one
-  // is selected.
+  // Starts the selected entry and waits until it has run and |next| is
+  // selected.
   void StartSelectedAndWait(const std::string& next) {
-    Press(session_, ".");
-    ExpectStatusSoon(next);
+    EXPECT_TRUE(::StartSelectedAndWait(session_, next)) << session_.Screen();
   }
 
   TmuxSession session_;
 };
 
 TEST_F(WineTest, StartScreenPagingWithWrapConfirmationAndEnd) {
-  ASSERT_NO_FATAL_FAILURE(StartWith(kThreeEntries));
-  ExpectGoldenSoon("start.txt");
+  ASSERT_NO_FATAL_FAILURE(StartWith(kThreeTalks));
+  ExpectGoldenSoon(session_, "start.txt");
   EXPECT_FALSE(session_.Cursor().visible);
 
-  const struct {
-    const char* key;
-    const char* entry;
-  } kSteps[] = {
-      {"NPage", "zwei"}, {"NPage", "drei"}, {"NPage", "eins"},
-      {"PPage", "drei"}, {"PPage", "zwei"}, {"PPage", "eins"},
-  };
-  for (const auto& step : kSteps) {
+  for (const WalkStep& step : kWalkRoundBothWays) {
     SCOPED_TRACE(std::string(step.key) + " to " + step.entry);
-    Press(session_, step.key);
-    ExpectStatusSoon(std::string("viewer /s %PWD%\\") + step.entry + ".pps");
+    session_.SendKeys({step.key});
+    ExpectStatusSoon(step.entry);
   }
 
   // Other keys change nothing (their beep stays in Wine's console, which
   // does not pass the bell on); Ctrl+C is one of them and ends nothing.
   const std::string before = session_.Screen();
-  for (const char* key : {"a", "C-c", "Enter", "F1"}) Press(session_, key);
-  EXPECT_TRUE(session_.StaysUnchanged(before)) << session_.Screen();
-  EXPECT_FALSE(session_.ExitStatus().has_value());
+  for (const char* key : {"a", "C-c", "Enter", "F1"}) session_.SendKeys({key});
+  ExpectScreenKept(session_, before);
 
-  Press(session_, "F5");
-  ExpectGoldenSoon("confirm.txt");
-  Press(session_, "Escape");
+  session_.SendKeys({"F5"});
+  ExpectGoldenSoon(session_, "confirm.txt");
+  session_.SendKeys({"Escape"});
   ExpectStatusSoon("viewer /s %PWD%\\eins.pps");
-  Press(session_, "Escape");
+  session_.SendKeys({"Escape"});
   ExpectStatusSoon("Beenden?");
-  Press(session_, ".");
+  session_.SendKeys({"."});
   ASSERT_TRUE(session_.WaitForExit()) << session_.Screen();
   EXPECT_EQ(session_.ExitStatus(), 0);
   EXPECT_EQ(session_.Rows()[0], "Folienreihenschaltwerk beendet");
@@ -139,8 +113,7 @@ TEST_F(WineTest, MissingListFileIsReportedWithItsFolderPromptAndStatusOne) {
             std::string::npos)
       << session_.Screen();
   EXPECT_FALSE(session_.ExitStatus().has_value()) << "ended without a key";
-  Press(session_, "x");
-  ASSERT_TRUE(session_.WaitForExit());
+  ASSERT_TRUE(PressUntilEnd(session_, "x"));
   EXPECT_EQ(session_.ExitStatus(), 1);
 }
 
@@ -208,24 +181,24 @@ TEST_F(WineTest, TwoLaunchersInOneTemp) {
   ASSERT_TRUE(StartUnderWine(second, beside));
   ASSERT_TRUE(StatusSoon(second, "echo zweiter")) << second.Screen();
 
-  Press(session_, ".");
+  session_.SendKeys({"."});
   ExpectStatusSoon(kPlaying);
   session_.WaitUntil([&] { return TempFile("~OUT.TXT") == "wartet\r\n"; });
   ASSERT_EQ(TempFile("~OUT.TXT"), "wartet\r\n");
 
   // The second touches nothing of the first and keeps its selection until
   // the next key, which then acts as ever.
-  Press(second, ".");
+  second.SendKeys({"."});
   EXPECT_TRUE(StatusSoon(second, in_use)) << second.Screen();
   EXPECT_EQ(TempFile("~OUT.TXT"), "wartet\r\n");
   EXPECT_TRUE(TempFile("~zeig_pr.bat").has_value());
-  Press(second, "NPage");
+  second.SendKeys({"NPage"});
   EXPECT_TRUE(StatusSoon(second, "echo nochmal")) << second.Screen();
 
   // The first ends its entry as ever; then the second may start.
   session_.WriteFile("weiter", "");
   ExpectStatusSoon("echo danach");
-  Press(second, ".");
+  second.SendKeys({"."});
   EXPECT_TRUE(StatusSoon(second, "echo zweiter")) << second.Screen();
   EXPECT_NE(TempFile("~OUT.TXT").value_or("").find("nochmal"),
             std::string::npos);
@@ -244,13 +217,12 @@ class WineFailureTest : public WineTest {
  protected:
   // Starts the one entry and expects the report of |message| and its prompt.
   void ExpectReportOnStart(const std::string& message) {
-    Press(session_, ".");
+    session_.SendKeys({"."});
     ASSERT_TRUE(session_.WaitForText("Beliebige Taste zum Fortsetzen"))
         << session_.Screen();
     EXPECT_TRUE(std::regex_search(session_.Screen(), ReportOf(message)))
         << session_.Screen();
-    Press(session_, "x");
-    ASSERT_TRUE(session_.WaitForExit());
+    ASSERT_TRUE(PressUntilEnd(session_, "x"));
     EXPECT_EQ(session_.ExitStatus(), 1);
   }
 };
@@ -267,16 +239,28 @@ TEST_F(WineFailureTest, TempThatDoesNotExist) {
 // not the program. No cursor stands in the launcher meanwhile, where a
 // viewer's window would leave it in sight.
 TEST_F(WineTest, CtrlCWhileACommandRunsEndsOnlyTheCommand) {
-  ASSERT_NO_FATAL_FAILURE(StartWith("ping -n 60 127.0.0.1\r\necho zwei\r\n"));
-  ExpectStatusSoon("ping -n 60 127.0.0.1");
-  Press(session_, ".");
+  // A command that says when it runs: a Ctrl+C that came while a program
+  // is still being loaded could miss it (as it can miss ping, whose output
+  // to a file waits in its buffer until it ends).
+  std::filesystem::copy_file(WINE_HELPER,
+                             session_.WorkDirectory() / "helfer.exe");
+  const std::string waits = "\"%PWD%\\helfer.exe\" wait \"%PWD%\\weiter\"";
+  ASSERT_NO_FATAL_FAILURE(StartWith(waits + "\r\necho zwei\r\n"));
+  ExpectStatusSoon(waits);
+  session_.SendKeys({"."});
   ExpectStatusSoon(kPlaying);
-  ASSERT_TRUE(session_.WaitUntil([] { return HostProcessRuns("ping -n 60"); }));
+  ASSERT_TRUE(
+      session_.WaitUntil([&] { return TempFile("~OUT.TXT") == "wartet\r\n"; }));
   EXPECT_FALSE(session_.Cursor().visible) << "a cursor while the command runs";
-  Press(session_, "C-c");
+  session_.SendKeys({"C-c"});
   ExpectStatusSoon("echo zwei");
   EXPECT_FALSE(session_.Cursor().visible);
-  EXPECT_FALSE(session_.ExitStatus().has_value());
+  // The program goes on taking keys, and nothing of the command is left.
+  session_.SendKeys({"NPage"});
+  ExpectStatusSoon(waits);
+  EXPECT_TRUE(
+      session_.WaitUntil([] { return !HostProcessRuns("helfer.exe wait"); }))
+      << "the command outlived its Ctrl+C";
 }
 
 // A directory name is outside input: what cmd would read as a second

@@ -91,19 +91,17 @@ class WineUserTest : public testing::Test {
 
   // Starts the selected entry and waits until the next one is selected.
   void StartSelectedAndWait(const std::string& next) {
-    Press(session_, ".");
-    EXPECT_TRUE(StatusSoon(next)) << session_.Screen();
+    EXPECT_TRUE(::StartSelectedAndWait(session_, next)) << session_.Screen();
   }
 
   // Starts the selected entry and expects the report of |message| with its
   // prompt; a key then ends the program with status 1.
   void ExpectReportOnStart(const std::string& message) {
-    Press(session_, ".");
+    session_.SendKeys({"."});
     ASSERT_TRUE(session_.WaitForText(kPrompt)) << session_.Screen();
     EXPECT_TRUE(std::regex_search(session_.Screen(), ReportOf(message)))
         << session_.Screen();
-    Press(session_, "x");
-    ASSERT_TRUE(session_.WaitForExit());
+    ASSERT_TRUE(PressUntilEnd(session_, "x"));
     EXPECT_EQ(session_.ExitStatus(), 1);
   }
 
@@ -170,7 +168,7 @@ TEST_F(WineUserTest, TempFoldersOfGermanUsers) {
     ASSERT_TRUE(StartUnderWine(session, start));
     session.WaitUntil([&] { return StatusText(session.Rows()) == kTypeFile; });
     ASSERT_EQ(StatusText(session.Rows()), kTypeFile) << session.Screen();
-    Press(session, ".");
+    session.SendKeys({"."});
     if (c.runs) {
       session.WaitUntil([&] {
         return session.ReadFile(temp / "~OUT.TXT") == "drin\r\n" &&
@@ -299,7 +297,7 @@ TEST_F(WineUserTest, PlantedCmdExeNeverRuns) {
     start.program = "folienreihe.exe";
     ASSERT_TRUE(StartUnderWine(session, start));
     ASSERT_TRUE(::StatusSoon(session, kTypeFile)) << session.Screen();
-    Press(session, ".");
+    session.SendKeys({"."});
     session.WaitUntil([&] {
       return session.ReadFile(session.TempDirectory() / "~OUT.TXT") ==
              "drin\r\n";
@@ -327,7 +325,10 @@ TEST_F(WineUserTest, TheCommandLineThatReachesTheInterpreter) {
   session_.WriteListFile("echo eins\r\n");
   ASSERT_TRUE(Start(WithTemp(temp)));
   ASSERT_TRUE(StatusSoon("echo eins")) << session_.Screen();
-  StartSelectedAndWait("echo eins");
+  // The recorder runs no batch file: what it leaves is its canary.
+  EXPECT_TRUE(::StartSelectedAndWait(session_, "echo eins", [&] {
+    return fs::exists(session_.WorkDirectory() / "canary.txt");
+  })) << session_.Screen();
   const std::string line =
       Read(session_.WorkDirectory() / "canary.txt").value_or("");
   EXPECT_TRUE(std::regex_match(
@@ -378,7 +379,7 @@ TEST_F(WineUserTest, OutputFilesThatCannotBeWritten) {
       ASSERT_TRUE(holder->held()) << "the file is not held";
     }
     const std::vector<std::string> before = session.Rows();
-    Press(session, ".");
+    session.SendKeys({"."});
     EXPECT_TRUE(::StatusSoon(session, "Zugriff verweigert."))
         << session.Screen();
     const std::vector<std::string> after = session.Rows();
@@ -386,7 +387,7 @@ TEST_F(WineUserTest, OutputFilesThatCannotBeWritten) {
       if (row == 10) continue;
       EXPECT_EQ(after[row], before[row]) << "row " << row + 1;
     }
-    Press(session, "NPage");
+    session.SendKeys({"NPage"});
     EXPECT_TRUE(::StatusSoon(session, kEntry)) << session.Screen();
     EXPECT_FALSE(fs::exists(session.WorkDirectory() / "lief.txt"))
         << "the command ran";
@@ -414,8 +415,7 @@ TEST_F(WineUserTest, FailedDirectoryQueryInAConsoleOfItsOwnWaitsForAKey) {
                                    std::string(kPrompt))))
       << session_.Screen();
   EXPECT_FALSE(session_.ExitStatus().has_value()) << "ended without a key";
-  Press(session_, "x");
-  ASSERT_TRUE(session_.WaitForExit());
+  ASSERT_TRUE(PressUntilEnd(session_, "x"));
   EXPECT_EQ(session_.ExitStatus(), 1);
 }
 

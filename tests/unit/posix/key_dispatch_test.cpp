@@ -65,8 +65,7 @@ TEST(KeyDispatchTest, StartThatDoesNotHappenKeepsTheSelection) {
       state.PresentationList[1] = "touch gelaufen";
       state.EntryCount = 3;
       state.CurrentEntry = 2;
-      state.DriveNumber = 25;
-      state.WorkingPath = temp.relative_path().string();
+      state.Directory = {25, temp.relative_path().string()};
       const std::optional<Text> notice = ActOnKey(state, ".");
       // Behind what the console handed to a command drew.
       std::printf("\n=%d %s", state.CurrentEntry,

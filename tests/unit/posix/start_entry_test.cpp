@@ -29,9 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DirectoryText, DriveLetterColonBackslashPath) {
-  EXPECT_EQ(DirectoryText(2, "VORTRAG\\TEIL1"), "C:\\VORTRAG\\TEIL1");
-  EXPECT_EQ(DirectoryText(0, "x"), "A:\\x");
-  EXPECT_EQ(DirectoryText(25, ""), "Z:\\");
+  EXPECT_EQ(DirectoryText({2, "VORTRAG\\TEIL1"}), "C:\\VORTRAG\\TEIL1");
+  EXPECT_EQ(DirectoryText({0, "x"}), "A:\\x");
+  EXPECT_EQ(DirectoryText({25, ""}), "Z:\\");
 }
 
 struct ExpansionCase {
@@ -64,7 +64,7 @@ TEST(ExpandPlaceholders, Cases) {
   for (const ExpansionCase& c : kExpansionCases) {
     SCOPED_TRACE(c.entry);
     const Expansion expansion =
-        ExpandPlaceholders(c.entry, c.drive, c.working_path);
+        ExpandPlaceholders(c.entry, {c.drive, c.working_path});
     EXPECT_EQ(expansion.command, c.command);
     EXPECT_EQ(expansion.rest, c.rest);
   }
@@ -112,7 +112,7 @@ class StartPresentationTest : public ::testing::Test {
     return RunInChild([&] {
       if (chdir(dir_.c_str()) != 0) _exit(kChildCannotSetUp);
       setenv("TEMP", temp_.c_str(), 1);
-      _exit(StatusOf(StartPresentation(entry, 25, WorkingPath()).kind));
+      _exit(StatusOf(StartPresentation(entry, {25, WorkingPath()}).kind));
     });
   }
 
@@ -201,7 +201,7 @@ TEST_F(StartPresentationTest, CommandStartsWithDefaultSignals) {
       if (chdir(dir_.c_str()) != 0) _exit(kChildCannotSetUp);
       setenv("TEMP", temp_.c_str(), 1);
       c.prepare();
-      StartPresentation(c.entry, 25, WorkingPath());
+      StartPresentation(c.entry, {25, WorkingPath()});
     });
     EXPECT_EQ(result.status, kChildReturned);
     EXPECT_EQ(ReadFile(dir_ / "~OUT.TXT"), "");
@@ -279,8 +279,8 @@ TEST_F(StartPresentationTest, HostileDirectoryNamesRunNothing) {
       const ChildResult result = RunInChild([&] {
         if (chdir(directory.c_str()) != 0) _exit(kChildCannotSetUp);
         setenv("TEMP", temp_.c_str(), 1);
-        StartPresentation(form.entry, 25,
-                          WorkingPathOfHostPath(directory.string()));
+        StartPresentation(form.entry,
+                          {25, WorkingPathOfHostPath(directory.string())});
       });
       EXPECT_EQ(result.status, kChildReturned);
       EXPECT_EQ(ReadFile(dir_ / "~OUT.TXT"),
@@ -347,7 +347,7 @@ TEST_F(StartPresentationTest, PlantedOutputFilesAreRefused) {
         setenv("TEMP", temp_.c_str(), 1);
         _exit(StatusOf(
             StartPresentation("echo geheim; echo geheim >&2; touch %PWD%\\ran",
-                              25, WorkingPath())
+                              {25, WorkingPath()})
                 .kind));
       });
       EXPECT_EQ(result.status, StatusOf(StartOutcome::Kind::kOutputRefused));
@@ -378,8 +378,8 @@ TEST_F(StartPresentationTest, EntryRedirectionsAreTheShells) {
     if (chdir(dir_.c_str()) != 0) _exit(kChildCannotSetUp);
     setenv("TEMP", temp_.c_str(), 1);
     umask(022);
-    StartPresentation("echo zwei > marker2; (echo d > r4); echo aus", 25,
-                      WorkingPath());
+    StartPresentation("echo zwei > marker2; (echo d > r4); echo aus",
+                      {25, WorkingPath()});
   });
   EXPECT_EQ(result.status, kChildReturned);
   EXPECT_EQ(ReadFile(dir_ / "marker2"), "zwei\n");
@@ -420,7 +420,7 @@ TEST_F(StartPresentationTest, TerminationSignalDeletesTheBatchFile) {
         }
         StartPresentation("cp ~zeig_pr.bat kopie.bat; kill -" +
                               std::to_string(signal_number) + " $PPID",
-                          25, WorkingPath());
+                          {25, WorkingPath()});
       });
       EXPECT_TRUE(Exists("kopie.bat"));
       EXPECT_FALSE(Exists("~zeig_pr.bat"));
@@ -480,7 +480,7 @@ TEST_F(StartPresentationTest, NoProcessLeftIsLackOfMemory) {
     if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(kChildCannotSetUp);
     std::atexit([] { setrlimit(RLIMIT_NPROC, &old_limit); });
     setenv("TEMP", temp_.c_str(), 1);
-    StartPresentation("touch %PWD%\\ran", 25, WorkingPath());
+    StartPresentation("touch %PWD%\\ran", {25, WorkingPath()});
   });
   if (result.status == kChildCannotSetUp) GTEST_SKIP() << "no rlimit";
   EXPECT_TRUE(EndedWithReport(result, Failure::kOutOfMemory));

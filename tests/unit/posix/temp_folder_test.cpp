@@ -91,7 +91,7 @@ class TempFolderTest : public ::testing::Test {
   ChildResult Start(const std::vector<Variable>& variables) const {
     return InChild(variables, [&] {
       const StartOutcome outcome =
-          StartPresentation("touch ran", 25, work_.relative_path().string());
+          StartPresentation("touch ran", {25, work_.relative_path().string()});
       _exit(outcome.kind == StartOutcome::Kind::kRan
                 ? kChildReturned
                 : 110 + static_cast<int>(outcome.kind));
