@@ -33,6 +33,8 @@ Text WhyNotStarted(const StartOutcome& outcome) {
       return Cp437(kOutputFileRefused);
     case Kind::kOutputPathMissing:
       return Cp437(kOutputPathMissing);
+    case Kind::kLineRefused:
+      return Cp437(kRefusedSyntax);
   }
   return {};
 }

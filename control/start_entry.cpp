@@ -57,6 +57,8 @@ Kind KindOf(CommandEnd end) {
       return Kind::kOutputRefused;
     case CommandEnd::kOutputPathMissing:
       return Kind::kOutputPathMissing;
+    case CommandEnd::kLineRefused:
+      return Kind::kLineRefused;
   }
   return Kind::kRan;
 }

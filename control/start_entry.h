@@ -34,6 +34,7 @@ struct StartOutcome {
     kNoAccess,           // Windows: access to |file| in TEMP is refused
     kOutputRefused,      // the interpreter could not write an output file
     kOutputPathMissing,  // the output files' folder is gone
+    kLineRefused,        // the command processor refuses the line
   };
   Kind kind = Kind::kRan;
   // kLockName or kBatchName, for kOthersFile and kNoAccess.

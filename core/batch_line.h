@@ -41,10 +41,6 @@
 
 #include "core/command_line.h"
 
-// What the processor says of a line it refuses to run: one that needs the
-// directory quoted where the reader does not follow the shell.
-inline constexpr char kRefusedSyntax[] = "Die Syntax des Befehls ist falsch.";
-
 struct BatchLine {
   bool echo_off = false;
   std::string shell_command;

@@ -31,6 +31,10 @@ inline constexpr char kErrorFileName[] = "\\~ERR.TXT";
 inline constexpr char kOutputFileRefused[] = "Zugriff verweigert.";
 inline constexpr char kOutputPathMissing[] =
     "Das System kann den angegebenen Pfad nicht finden.";
+// What the POSIX command processor says of a line it refuses to run: one
+// that needs the directory quoted where its reader does not follow the
+// shell.
+inline constexpr char kRefusedSyntax[] = "Die Syntax des Befehls ist falsch.";
 
 // The redirections that end every batch line, for the TEMP value |temp|:
 // " >" TEMP "\~OUT.TXT 2>" TEMP "\~ERR.TXT".

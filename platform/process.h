@@ -12,6 +12,8 @@ enum class CommandEnd {
   // The interpreter could not write an output file and ran nothing:
   kOutputRefused,      // access refused (kOutputFileRefused)
   kOutputPathMissing,  // the folder is gone (kOutputPathMissing)
+  // The POSIX processor refuses every line and ran nothing (kRefusedSyntax).
+  kLineRefused,
 };
 
 // Runs |command_line| ("cmd /c " and a batch file's path) and returns when

@@ -115,6 +115,14 @@ std::optional<ReportKind> RefusalOfOutputFiles(
   return std::nullopt;
 }
 
+// Whether every line of the batch file is refused for its syntax.
+bool NoLineRuns(const std::vector<BatchLine>& lines) {
+  for (const BatchLine& line : lines) {
+    if (line.error != kRefusedSyntax) return false;
+  }
+  return !lines.empty();
+}
+
 // Opens |path| as a redirection target onto |target_fd|; on failure says
 // why.
 std::optional<ReportKind> Redirect(const std::string& path, int target_fd) {
@@ -188,9 +196,15 @@ void ProcessBatchFile(const std::optional<std::string>& batch_path,
   for (const std::string_view line : lines) {
     parsed.push_back(ParseBatchLine(line, inserted, directory_host));
   }
-  // Nothing runs, and nothing is echoed, when an output file is refused.
+  // Nothing runs, and nothing is echoed, when an output file is refused;
+  // nor when no line can run, so that the launcher says why where the
+  // speaker sees it instead of on the screen it paints anew.
   if (const auto refusal = RefusalOfOutputFiles(parsed)) {
     Report(report_fd, {*refusal, 0});
+    _exit(1);
+  }
+  if (NoLineRuns(parsed)) {
+    Report(report_fd, {ReportKind::kLineRefused, 0});
     _exit(1);
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {

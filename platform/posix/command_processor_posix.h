@@ -20,6 +20,7 @@ struct ProcessorReport {
     kNotStarted,         // a shell or a process did not start: |error|
     kOutputRefused,      // an output file of its own cannot be written
     kOutputPathMissing,  // the folder of an output file is gone
+    kLineRefused,        // no line of the batch file can be run
   };
   Kind kind = Kind::kNotStarted;
   int error = 0;  // an errno

@@ -123,6 +123,8 @@ CommandEnd EndOfReport(const std::optional<ProcessorReport>& report,
       return CommandEnd::kOutputRefused;
     case ProcessorReport::Kind::kOutputPathMissing:
       return CommandEnd::kOutputPathMissing;
+    case ProcessorReport::Kind::kLineRefused:
+      return CommandEnd::kLineRefused;
     case ProcessorReport::Kind::kNotStarted:
       break;
   }

@@ -160,6 +160,31 @@ TEST_F(HostileNamesTest, PlantedOutputFilesAreRefused) {
   }
 }
 
+// A line the command processor refuses (the directory, which needs quotes,
+// inside backquotes, which its reader does not follow) runs nothing; the
+// processor's message stands on the status line, where the speaker sees
+// it, instead of on the screen that is painted anew after the command.
+TEST_F(HostileNamesTest, RefusedLineIsSaidOnTheStatusLine) {
+  const std::string kEntry = "echo `echo %PWD%`; touch ran";
+  const std::string kRefused = "Die Syntax des Befehls ist falsch.";
+  TmuxSession session;
+  const fs::path folder = session.WorkDirectory() / "mit Blank";
+  fs::create_directory(folder);
+  session.WriteFile("mit Blank/inhalt.txt", kEntry + "\r\necho fertig\r\n");
+  ASSERT_TRUE(session.Start("cd 'mit Blank' && exec \"$FOLIENREIHE\""));
+  ASSERT_TRUE(StatusSoon(session, kEntry)) << session.Screen();
+  session.SendText(".");
+  ASSERT_TRUE(StatusSoon(session, kRefused)) << session.Screen();
+  const std::size_t first = session.Rows()[10].find(kRefused);
+  EXPECT_EQ(session.Colours()[10].substr(first, kRefused.size()),
+            std::string(kRefused.size(), 'c'));
+  EXPECT_FALSE(fs::exists(folder / "ran"));
+  EXPECT_FALSE(fs::exists(session.TempDirectory() / "~zeig_pr.bat"));
+  // The selection stayed.
+  session.SendKeys({"NPage"});
+  EXPECT_TRUE(StatusSoon(session, "echo fertig")) << session.Screen();
+}
+
 TEST_F(HostileNamesTest, EntryRedirectionsFollowTheUmask) {
   TmuxSession session;
   StartEach(

@@ -292,6 +292,40 @@ TEST_F(StartPresentationTest, HostileDirectoryNamesRunNothing) {
   }
 }
 
+// A line the processor refuses runs nothing and comes back as the start's
+// outcome, so that the launcher can say why on its status line; a batch
+// file with a line that can run still runs that line.
+TEST_F(StartPresentationTest, RefusedLineComesBackAsTheOutcome) {
+  const fs::path directory = dir_ / "mit Blank";
+  ASSERT_TRUE(fs::create_directory(directory));
+  const struct {
+    const char* entry;
+    StartOutcome::Kind kind;
+    bool ran;
+  } kCases[] = {
+      {"echo `echo %PWD%`; touch ran", StartOutcome::Kind::kLineRefused,
+       false},
+      {"echo ${X:-%PWD%}; touch ran", StartOutcome::Kind::kLineRefused, false},
+      {"echo `echo %PWD%`\ntouch ran", StartOutcome::Kind::kRan, true},
+  };
+  for (const auto& c : kCases) {
+    const std::string entry = c.entry;
+    SCOPED_TRACE(entry);
+    fs::remove(directory / "ran");
+    const ChildResult result = RunInChild([&] {
+      if (chdir(directory.c_str()) != 0) _exit(kChildCannotSetUp);
+      setenv("TEMP", temp_.c_str(), 1);
+      _exit(StatusOf(
+          StartPresentation(entry,
+                            {25, WorkingPathOfHostPath(directory.string())})
+              .kind));
+    });
+    EXPECT_EQ(result.status, StatusOf(c.kind));
+    EXPECT_EQ(fs::exists(directory / "ran"), c.ran);
+    EXPECT_FALSE(Exists("~zeig_pr.bat"));
+  }
+}
+
 TEST_F(StartPresentationTest, TempWithBlanksAndShellCharacters) {
   for (const char* name : {"with blank", ";touch pwned;", "$(touch pwned)"}) {
     SCOPED_TRACE(name);
