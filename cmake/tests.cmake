@@ -9,8 +9,8 @@
 # as bytes that differ from run to run.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
-# The tree's rules: the layers' includes, and that every source and test
-# file is in the build's lists. Each check also runs on its small tree of
+# The tree's rules: the layers' includes, that every source and test file
+# is in the build's lists, and that every file is formatted. Each check also runs on its small tree of
 # planted violations, where it must catch each one as planted.
 function(add_rule_check name check planted)
   set(check ${PROJECT_SOURCE_DIR}/${check})
@@ -26,6 +26,8 @@ add_rule_check(include_rules
   tests/include_rules/check_includes.cmake tests/include_rules/forbidden)
 add_rule_check(build_lists
   tests/build_lists/check_build_lists.cmake tests/build_lists/unlisted)
+add_rule_check(formatting
+  tests/formatting/check_formatting.cmake tests/formatting/unformatted)
 
 if(WIN32)
   return()  # cmake/windows.cmake builds GoogleTest and the unit tests

@@ -22,7 +22,8 @@ Text WhyNotStarted(const StartOutcome& outcome) {
     case Kind::kRan:
       break;
     case Kind::kTempInUse:
-      return Cp437("TEMP wird von einem anderen Folienreihenschaltwerk benutzt");
+      return Cp437(
+          "TEMP wird von einem anderen Folienreihenschaltwerk benutzt");
     case Kind::kOthersFile:
       return FileName(outcome.file) +
              Cp437(" in TEMP gehört einem anderen Benutzer");
@@ -76,9 +77,8 @@ void ConfirmQuit(ProgramState& state) {
 
 std::optional<Text> StartSelectedEntry(ProgramState& state) {
   ShowStatus(kLightGreen, Cp437("Präsentation wird abgespielt.."));
-  const StartOutcome outcome =
-      StartPresentation(CommandText(Entry(state, state.CurrentEntry)),
-                        state.Directory);
+  const StartOutcome outcome = StartPresentation(
+      CommandText(Entry(state, state.CurrentEntry)), state.Directory);
   // Nothing ran: the selection stays.
   if (outcome.kind != StartOutcome::Kind::kRan) return WhyNotStarted(outcome);
   state.CurrentEntry = NextEntry(state.CurrentEntry, state.EntryCount);

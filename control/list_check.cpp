@@ -16,7 +16,9 @@
 
 namespace {
 
-void Say(const Text& line) { WritePlainText(PlainStream::kOutput, line + "\n"); }
+void Say(const Text& line) {
+  WritePlainText(PlainStream::kOutput, line + "\n");
+}
 
 // A line of the list longer than a text: the program cannot read the list.
 Text TooLongForTheList(std::size_t length) {

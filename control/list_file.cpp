@@ -12,11 +12,11 @@ namespace {
 // for the list in a folder that nobody chose: in a window of its own the
 // report of a failed open says which.
 void OpenList(const ProgramState& state) {
-  const ReportNote where(
-      ConsoleClosesWithProgram()
-          ? Cp437("inhalt.txt wurde im Ordner ") +
-                DirectoryText(state.Directory) + Cp437(" gesucht")
-          : Text());
+  const ReportNote where(ConsoleClosesWithProgram()
+                             ? Cp437("inhalt.txt wurde im Ordner ") +
+                                   DirectoryText(state.Directory) +
+                                   Cp437(" gesucht")
+                             : Text());
   OpenForReading(kListFileName);
 }
 

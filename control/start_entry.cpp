@@ -80,8 +80,8 @@ Expansion ExpandPlaceholders(const Text& entry,
   std::size_t scan = 0;
   // Only the entry is searched, so a placeholder that the directory brings
   // in stays as it is.
-  for (std::size_t found = entry.find(placeholder, scan);
-       found != Text::npos; found = entry.find(placeholder, scan)) {
+  for (std::size_t found = entry.find(placeholder, scan); found != Text::npos;
+       found = entry.find(placeholder, scan)) {
     AppendText(result.command,
                std::string_view(entry).substr(scan, found - scan));
     AppendText(result.command, text);

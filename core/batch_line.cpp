@@ -22,8 +22,16 @@ bool IsInertEverywhere(char c) {
   const auto byte = static_cast<unsigned char>(c);
   if (byte >= 0x80 || std::isalnum(byte)) return true;
   switch (c) {
-    case '/': case '.': case '_': case '-': case '+': case ',': case ':':
-    case '@': case '%': case '=':
+    case '/':
+    case '.':
+    case '_':
+    case '-':
+    case '+':
+    case ',':
+    case ':':
+    case '@':
+    case '%':
+    case '=':
       return true;
     default:
       return false;

@@ -168,11 +168,13 @@ class Tokenizer {
                        (p == 0 || !pieces[p - 1].variable) &&
                        (p + 1 == pieces.size() || !pieces[p + 1].variable);
     const std::string_view name = bytes.substr(1, bytes.size() - 2);
+    // clang-format off
     constexpr std::array<std::string_view, 8> kOwn = {
         "cd",         "date",          "time",         "random",
         "errorlevel", "cmdextversion", "cmdcmdline",   "highestnumanodenumber"};
-    const bool own = std::find(kOwn.begin(), kOwn.end(), Lowered(name)) !=
-                     kOwn.end();
+    // clang-format on
+    const bool own =
+        std::find(kOwn.begin(), kOwn.end(), Lowered(name)) != kOwn.end();
     if (!whole || own ||
         name.find_first_of(":= \t") != std::string_view::npos) {
       word_.resolvable = false;
@@ -197,6 +199,7 @@ class Tokenizer {
   bool in_word_ = false;
 };
 
+// clang-format off
 constexpr std::array<std::string_view, 45> kCommands = {
     "assoc",  "break",    "call",   "cd",    "chdir",   "cls",    "color",
     "copy",   "date",     "del",    "dir",   "dpath",   "echo",   "endlocal",
@@ -205,6 +208,7 @@ constexpr std::array<std::string_view, 45> kCommands = {
     "prompt", "pushd",    "rd",     "rem",   "ren",     "rename", "rmdir",
     "set",    "setlocal", "shift",  "start", "time",    "title",  "type",
     "ver",    "verify",   "vol"};
+// clang-format on
 
 // cmd reads "echo." and "echo:" as echo.
 std::string_view CommandName(std::string_view word) {
@@ -406,8 +410,8 @@ class CmdRoles {
 ScannedLine ScanCmdLine(std::string_view line, std::string_view directory,
                         std::string_view temp, std::string_view unit) {
   std::string_view rest = line;
-  while (!rest.empty() && (rest.front() == '@' || rest.front() == ' ' ||
-                           rest.front() == '\t')) {
+  while (!rest.empty() &&
+         (rest.front() == '@' || rest.front() == ' ' || rest.front() == '\t')) {
     rest.remove_prefix(1);
   }
   const std::optional<std::string_view> tail =

@@ -30,10 +30,10 @@ struct ConsoleModel {
   // new blank row. Only touched cells are compared with what the terminal
   // shows (see shown_screen.h).
   std::bitset<kScreenCells> touched;
-  int foreground = 7;   // 0 to 31; 16 and more blink
-  int background = 0;   // 0 to 15; shown modulo 8
-  int row = 1;          // 1 to 25
-  int column = 1;       // 1 to 81; 81 is the deferred wrap after column 80
+  int foreground = 7;  // 0 to 31; 16 and more blink
+  int background = 0;  // 0 to 15; shown modulo 8
+  int row = 1;         // 1 to 25
+  int column = 1;      // 1 to 81; 81 is the deferred wrap after column 80
   // Set when the start position was on row 25: the first operation that works
   // on the screen scrolls once before doing its own work.
   bool scroll_pending = false;

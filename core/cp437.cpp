@@ -17,6 +17,7 @@ constexpr std::array<char32_t, 256> kGlyphs = [] {
       0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
       0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
       0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+  // clang-format off
   constexpr char32_t kHigh[128] = {
       0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
       0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -34,6 +35,7 @@ constexpr std::array<char32_t, 256> kGlyphs = [] {
       0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
       0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
       0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+  // clang-format on
   for (std::size_t i = 0; i < 32; ++i) glyphs[i] = kLow[i];
   for (std::size_t i = 32; i < 127; ++i) glyphs[i] = static_cast<char32_t>(i);
   glyphs[127] = 0x2302;
@@ -74,9 +76,11 @@ char32_t GlyphOf(unsigned char byte) { return kGlyphs[byte]; }
 
 std::optional<unsigned char> Cp437ByteOf(char32_t code_point) {
   if (code_point < 0x80) return static_cast<unsigned char>(code_point);
-  const auto found = std::lower_bound(
-      kReverse.begin(), kReverse.end(), code_point,
-      [](const ReverseEntry& entry, char32_t key) { return entry.first < key; });
+  const auto found =
+      std::lower_bound(kReverse.begin(), kReverse.end(), code_point,
+                       [](const ReverseEntry& entry, char32_t key) {
+                         return entry.first < key;
+                       });
   if (found == kReverse.end() || found->first != code_point) {
     return std::nullopt;
   }

@@ -34,8 +34,8 @@ bool IsValidFileName(std::string_view path) {
   if (path.size() > kMaxPathLength) return false;
   for (std::size_t i = 0; i < path.size(); ++i) {
     const auto byte = static_cast<unsigned char>(path[i]);
-    if (byte < 0x20 || std::string_view("\"*?<>|").find(path[i]) !=
-                           std::string_view::npos) {
+    if (byte < 0x20 ||
+        std::string_view("\"*?<>|").find(path[i]) != std::string_view::npos) {
       return false;
     }
     if (byte == ':' && !(i == 1 && IsLetter(path[0]))) return false;

@@ -78,8 +78,8 @@ Text FormatReport(Failure failure, CodePosition position);
 // Writes the report of |failure| at |at| from the cursor's place, closes all
 // files, prompts for a key when standard input and output are both the
 // console, restores the terminal and ends with kEndAfterFailure.
-[[noreturn]] void ReportRunTimeError(
-    Failure failure, CallSite at = CallSite::current());
+[[noreturn]] void ReportRunTimeError(Failure failure,
+                                     CallSite at = CallSite::current());
 
 // From now on a failure is reported as one line of plain text on standard
 // error, |subject| followed by its message, with no position and no prompt;

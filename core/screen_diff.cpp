@@ -323,8 +323,8 @@ void WriteCells(const ConsoleModel& model, ShownScreen& shown,
 // screen stands centred (a column of the screen below 1).
 void PlaceCursor(const ConsoleModel& model, ShownScreen& shown,
                  std::string& out) {
-  const int column =
-      model.column == 1 ? 1 - shown.left : std::min(model.column, kScreenColumns);
+  const int column = model.column == 1 ? 1 - shown.left
+                                       : std::min(model.column, kScreenColumns);
   MoveCursor(model, shown, std::min(model.row, shown.rows), column, out);
 }
 

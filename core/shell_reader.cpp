@@ -11,7 +11,13 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 bool IsOperator(char c) {
   switch (c) {
-    case ';': case '&': case '|': case '(': case ')': case '<': case '>':
+    case ';':
+    case '&':
+    case '|':
+    case '(':
+    case ')':
+    case '<':
+    case '>':
       return true;
     default:
       return false;

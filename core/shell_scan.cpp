@@ -182,9 +182,8 @@ class Tokenizer {
   void TakeEscape(std::string_view bytes, bool outside) {
     if (bytes.size() < 2 || bytes[1] == '\n') return;
     // In double quotes a backslash escapes only $ ` " and itself.
-    const bool escapes =
-        outside || std::string_view("$`\"\\").find(bytes[1]) !=
-                       std::string_view::npos;
+    const bool escapes = outside || std::string_view("$`\"\\").find(bytes[1]) !=
+                                        std::string_view::npos;
     const std::string_view value = escapes ? bytes.substr(1) : bytes;
     word_.text += value;
     Append(WordPart::Kind::kText, value, true);
@@ -195,9 +194,11 @@ class Tokenizer {
     std::string_view name = bytes.substr(1);
     if (name.starts_with('{')) name = name.substr(1, name.size() - 2);
     // Variables the shell sets itself, whatever the environment holds.
+    // clang-format off
     constexpr std::array<std::string_view, 14> kOwn = {
         "IFS",   "LINENO", "OLDPWD", "OPTARG",  "OPTIND", "PPID", "PS1",
         "PS2",   "PS4",    "PWD",    "RANDOM", "SECONDS", "SHLVL", "UID"};
+    // clang-format on
     const bool own = std::find(kOwn.begin(), kOwn.end(), name) != kOwn.end();
     if (!own && !name.empty() && IsNameCharacter(name.front(), true)) {
       Append(WordPart::Kind::kVariable, name, quoted);
@@ -220,10 +221,13 @@ class Tokenizer {
   bool in_word_ = false;
 };
 
+// clang-format off
 constexpr std::array<std::string_view, 17> kKeywords = {
     "!", "{", "}", "case", "do", "done", "elif", "else", "esac", "fi", "for",
     "function", "if", "in", "then", "until", "while"};
+// clang-format on
 
+// clang-format off
 constexpr std::array<std::string_view, 64> kBuiltins = {
     ".", ":", "[", "[[", "]]", "alias", "bg", "bind", "break", "builtin",
     "caller", "cd", "command", "compgen", "complete", "continue", "declare",
@@ -233,6 +237,7 @@ constexpr std::array<std::string_view, 64> kBuiltins = {
     "read", "readarray", "readonly", "return", "select", "set", "shift",
     "shopt", "source", "suspend", "test", "time", "times", "trap", "true",
     "type", "typeset", "ulimit", "umask", "unalias", "unset", "wait"};
+// clang-format on
 
 // Words whose next word that is no option (nor, for env, an assignment) is
 // the program they start.
@@ -380,9 +385,8 @@ class ShellRoles {
       expect_command_ = false;
       starter_ = {};
       NameTheCommand();
-      const bool defined_here =
-          std::find(functions_.begin(), functions_.end(), name) !=
-          functions_.end();
+      const bool defined_here = std::find(functions_.begin(), functions_.end(),
+                                          name) != functions_.end();
       if (!defined_here) word.role = WordRole::kCommand;
     }
   }
@@ -515,11 +519,20 @@ class ShellRoles {
     // What is left open is the first thing the shell meets.
     const char* open = nullptr;
     switch (open_at_end) {
-      case ShellOpen::kNothing: break;
-      case ShellOpen::kSingleQuote: open = "'"; break;
-      case ShellOpen::kDoubleQuote: open = "\""; break;
-      case ShellOpen::kSubstitution: open = "$("; break;
-      case ShellOpen::kUnfollowed: open = "`"; break;
+      case ShellOpen::kNothing:
+        break;
+      case ShellOpen::kSingleQuote:
+        open = "'";
+        break;
+      case ShellOpen::kDoubleQuote:
+        open = "\"";
+        break;
+      case ShellOpen::kSubstitution:
+        open = "$(";
+        break;
+      case ShellOpen::kUnfollowed:
+        open = "`";
+        break;
     }
     if (open != nullptr) {
       line_.syntax_error = Quoted(open) + " nicht geschlossen";
@@ -535,7 +548,7 @@ class ShellRoles {
   std::vector<Token> tokens_;
   std::size_t t_ = 0;
   ScannedLine line_;
-  std::vector<Text> functions_;  // defined in the line itself
+  std::vector<Text> functions_;            // defined in the line itself
   std::vector<std::string_view> closers_;  // what the open keywords await
   std::vector<int> folders_;  // the folder in front of each open group
   Text starter_;              // exec, env and the like in front
@@ -553,8 +566,8 @@ class ShellRoles {
   bool cd_pending_ = false;  // a cd whose folder has not come yet
   bool has_words_ = false;   // the command has words beside its targets
   bool unknown_folder_ = false;
-  bool empty_ = true;  // nothing of a command since the last separator
-  bool keyword_leads_ = false;    // the word leads to a command: if, then
+  bool empty_ = true;           // nothing of a command since the last separator
+  bool keyword_leads_ = false;  // the word leads to a command: if, then
   bool closing_keyword_ = false;  // the word closes a compound: fi, done
   bool function_head_ = false;
   bool function_parentheses_ = false;

@@ -24,6 +24,6 @@ class Utf16Decoder {
   void TakeUnit(char16_t unit, std::string& out);
 
   bool big_endian_;
-  int odd_byte_ = -1;          // the first byte of a unit, -1 for none
+  int odd_byte_ = -1;            // the first byte of a unit, -1 for none
   char16_t high_surrogate_ = 0;  // awaiting its low surrogate, 0 for none
 };

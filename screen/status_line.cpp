@@ -51,8 +51,7 @@ void ShowStatus(int colour, const Text& text) {
   } else {
     const std::size_t surplus = kStatusWidth - text.size();
     const std::size_t left = surplus / 2;
-    WriteText(std::string(left, ' ') + text +
-              std::string(surplus - left, ' '));
+    WriteText(std::string(left, ' ') + text + std::string(surplus - left, ' '));
   }
   SetColor(kLightGrey);
 }

@@ -142,8 +142,8 @@ inline bool ParseGoldenScreen(std::string_view content, GoldenScreen& screen,
     const std::string& colours = lines[index];
     if (colours.size() != kGoldenColumns ||
         colours.find_first_not_of("0123456789abcdef") != std::string::npos) {
-      error = "line " + line_number(index) +
-              " should be 80 lower-case hex digits";
+      error =
+          "line " + line_number(index) + " should be 80 lower-case hex digits";
       return false;
     }
     screen.colours[row] = colours;
@@ -183,8 +183,8 @@ inline void ReportRow(std::string& report, int row, std::string_view want,
   report += "row " + std::to_string(row + 1) + ":\n";
   report += "  want |" + std::string(want) + "|\n";
   report += "  have |" + std::string(have) + "|\n";
-  report += "        " + carets.substr(0, carets.find_last_not_of(' ') + 1) +
-            "\n";
+  report +=
+      "        " + carets.substr(0, carets.find_last_not_of(' ') + 1) + "\n";
 }
 
 inline std::string Row(const std::vector<std::string>& rows, std::size_t i) {
@@ -207,16 +207,17 @@ inline std::string DiffGlyphs(const GoldenScreen& golden,
     if (have == want) continue;
     std::string carets;
     for (std::size_t column = 0; column < have.size(); ++column) {
-      const bool differs = column >= want.size() || have[column] != want[column];
+      const bool differs =
+          column >= want.size() || have[column] != want[column];
       carets.push_back(differs ? '^' : ' ');
     }
-    golden_internal::ReportRow(report, row, EncodeUtf8(want),
-                               EncodeUtf8(have), carets);
+    golden_internal::ReportRow(report, row, EncodeUtf8(want), EncodeUtf8(have),
+                               carets);
   }
   for (std::size_t extra = kGoldenRows; extra < rows.size(); ++extra) {
     if (rows[extra].find_first_not_of(' ') != std::string::npos) {
-      report += "row " + std::to_string(extra + 1) +
-                " beyond the screen: |" + rows[extra] + "|\n";
+      report += "row " + std::to_string(extra + 1) + " beyond the screen: |" +
+                rows[extra] + "|\n";
     }
   }
   return report;
@@ -237,9 +238,9 @@ inline std::string DiffColours(const GoldenScreen& golden,
     std::string carets;
     bool differs = have.size() != want.size();
     for (std::size_t column = 0; column < have.size(); ++column) {
-      const bool compared = blanks == BlankCells::kCompared ||
-                            (column < kGoldenColumns &&
-                             golden.glyphs[row][column] != U' ');
+      const bool compared =
+          blanks == BlankCells::kCompared ||
+          (column < kGoldenColumns && golden.glyphs[row][column] != U' ');
       const bool cell_differs =
           compared && (column >= want.size() || have[column] != want[column]);
       carets.push_back(cell_differs ? '^' : ' ');

@@ -11,6 +11,7 @@ namespace {
 
 // ENOENT and ENOSPC on opening depend on the place too; see
 // FileFailureOfOpening.
+// clang-format off
 constexpr FileErrorRow kRows[] = {
     //  errno          read  write  move   delete
     Row(ENOENT,          53,    53,   75,      53),
@@ -44,14 +45,16 @@ constexpr FileErrorRow kRows[] = {
     Row(EMEDIUMTYPE,     72,    72,   72,      72),
 #endif
 };
+// clang-format on
 constexpr FileErrorTable kTable = {kRows, /*others=*/Row(0, 53, 67, 75, 53)};
 
 // The directory part of |path| including its last '/', or "." for a name
 // in the current directory.
 std::string DirectoryOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string(".")
-                                         : std::string(path.substr(0, slash + 1));
+  return slash == std::string_view::npos
+             ? std::string(".")
+             : std::string(path.substr(0, slash + 1));
 }
 
 bool IsDirectory(const std::string& path) {

@@ -168,10 +168,9 @@ TerminalDescription ReadTerminalDescription() {
   description.erase_fills_background = EntryFlag(*entry, "bce");
   description.keypad_on = EntryString(*entry, "smkx");
   description.keypad_off = EntryString(*entry, "rmkx");
-  description.line_set = {EntryString(*entry, "acsc"),
-                          EntryString(*entry, "smacs"),
-                          EntryString(*entry, "rmacs"),
-                          EntryString(*entry, "enacs")};
+  description.line_set = {
+      EntryString(*entry, "acsc"), EntryString(*entry, "smacs"),
+      EntryString(*entry, "rmacs"), EntryString(*entry, "enacs")};
   for (const std::string_view name : KeyCapabilityNames()) {
     std::string value = EntryString(*entry, name);
     if (!value.empty()) description.keys.emplace_back(name, std::move(value));

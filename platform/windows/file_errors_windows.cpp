@@ -3,6 +3,7 @@
 namespace {
 
 // The Win32 codes by number, so that no header of Windows is needed here.
+// clang-format off
 constexpr FileErrorRow kRows[] = {
     //  code and name                            read  write  move   delete
     Row(2,    /* FILE_NOT_FOUND */                 53,    53,   75,      53),
@@ -34,6 +35,7 @@ constexpr FileErrorRow kRows[] = {
     Row(1920, /* CANT_ACCESS_FILE */               75,    75,   75,      75),
     Row(1921, /* CANT_RESOLVE_FILENAME */          75,    75,   75,      75),
 };
+// clang-format on
 constexpr FileErrorTable kTable = {kRows, /*others=*/Row(0, 53, 67, 75, 53)};
 
 }  // namespace

@@ -61,9 +61,8 @@ HostResult<HostFile> OpenForWritingShared(const Text& name, DWORD sharing) {
   // Not truncated on opening: a file that is not ours must stay as it is.
   // A reparse point is opened itself, not what it leads to.
   OwnedHandle file(CreateFileW(
-      WideFromCp437(name).c_str(), GENERIC_WRITE, sharing, nullptr,
-      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-      nullptr));
+      WideFromCp437(name).c_str(), GENERIC_WRITE, sharing, nullptr, OPEN_ALWAYS,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file.is_open()) return Failed(FileOperation::kOpenForWriting);
   if (!IsOwnPlainFile(file.get())) {
     return {HostFileOf(INVALID_HANDLE_VALUE), Failure::kPathFileAccessError};
@@ -84,8 +83,9 @@ HostResult<std::optional<HostFile>> OpenLockedHostFile(const Text& name) {
   if (opened.failure) return {std::nullopt, opened.failure};
   OwnedHandle file(HandleOf(opened.value));
   OVERLAPPED whole{};
-  if (LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
-                 0, 1, 0, &whole)) {
+  if (LockFileEx(file.get(),
+                 LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                 &whole)) {
     return {HostFileOf(file.Release()), std::nullopt};
   }
   const DWORD error = GetLastError();

@@ -198,8 +198,8 @@ void PlaceOrigin() {
 void FollowWindow(const CONSOLE_SCREEN_BUFFER_INFO& info) {
   const SMALL_RECT& now = info.srWindow;
   SMALL_RECT& last = g_console.window;
-  if (now.Left == last.Left && now.Top == last.Top &&
-      now.Right == last.Right && now.Bottom == last.Bottom) {
+  if (now.Left == last.Left && now.Top == last.Top && now.Right == last.Right &&
+      now.Bottom == last.Bottom) {
     return;
   }
   last = now;

@@ -26,6 +26,7 @@ set(kinds "list of sources.cmake" "fuzz target" "CMake file" "header" "unknown f
 set(not_built
   tests/include_rules/forbidden/
   tests/build_lists/unlisted/
+  tests/formatting/unformatted/
 )
 
 # Where each source is listed: the first rule whose pattern matches its

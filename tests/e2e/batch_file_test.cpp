@@ -95,9 +95,9 @@ TEST_F(BatchFileTest, PlaceholdersAreReplacedExactly) {
   const std::string directory = DosPath(session_.WorkDirectory());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].tail);
-    EXPECT_EQ(CopyOf(i), Line(CopyEntry(Copy(i), Expanded(cases[i].expanded,
-                                                           directory)),
-                              temp));
+    EXPECT_EQ(
+        CopyOf(i),
+        Line(CopyEntry(Copy(i), Expanded(cases[i].expanded, directory)), temp));
   }
   EXPECT_FALSE(session_.ReadFile(session_.TempDirectory() / "~zeig_pr.bat"));
 }
@@ -115,11 +115,11 @@ TEST_F(BatchFileTest, DirectoryWithBlanksIsInsertedUnquoted) {
   fs::create_directory(session_.WorkDirectory() / directory);
   const std::string temp = session_.TempDirectory().string();
   StartEach({{"%PWD%\\a.pdf", "@D\\a.pdf"}}, temp, directory);
-  EXPECT_EQ(CopyOf(0, directory),
-            Line(CopyEntry(Copy(0),
-                           DosPath(session_.WorkDirectory() / directory) +
-                               "\\a.pdf"),
-                 temp));
+  EXPECT_EQ(
+      CopyOf(0, directory),
+      Line(CopyEntry(Copy(0),
+                     DosPath(session_.WorkDirectory() / directory) + "\\a.pdf"),
+           temp));
 }
 
 // An empty entry still makes a batch line of its own: "@" and the two

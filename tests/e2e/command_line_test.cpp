@@ -43,7 +43,8 @@ TEST(CommandLineTest, OptionsAnswerWithoutTheScreen) {
     EXPECT_EQ(session.ExitStatus(), c.status);
     const std::vector<std::string> rows = session.Rows();
     EXPECT_EQ(rows[0].rfind(c.first_line, 0), 0u) << session.Screen();
-    EXPECT_EQ(session.Screen().find("Aktuelle Präsentation"), std::string::npos);
+    EXPECT_EQ(session.Screen().find("Aktuelle Präsentation"),
+              std::string::npos);
     EXPECT_FALSE(session.ReadFile("gelaufen"));
     // The terminal's modes are as the shell had them.
     EXPECT_EQ(session.SttyAfter(), session.SttyBefore());
@@ -68,8 +69,8 @@ TEST(CommandLineTest, CheckOfAGoodList) {
 TEST(CommandLineTest, CheckOfAListWithATypo) {
   TmuxSession session;
   session.WriteFile("vortrag.pdf", "%PDF");
-  session.WriteListFile(std::vector<std::string>{
-      R"(cta "%PWD%\vortrag.pdf")", R"(cat "%PWD%\vortrg.pdf")"});
+  session.WriteListFile(std::vector<std::string>{R"(cta "%PWD%\vortrag.pdf")",
+                                                 R"(cat "%PWD%\vortrg.pdf")"});
   RunWith(session, "--check");
   EXPECT_EQ(session.ExitStatus(), 1);
   // A long path wraps at the terminal's edge: the rows read as one text.
@@ -77,6 +78,7 @@ TEST(CommandLineTest, CheckOfAListWithATypo) {
   for (const std::string& row : session.Rows()) {
     text += row.size() == 80 ? row : row + "\n";
   }
+  // clang-format off
   EXPECT_EQ(text.rfind(
                 "Eintrag 1: Programm nicht gefunden: cta\n"
                 "Eintrag 2: Datei oder Ordner nicht gefunden: " +
@@ -86,6 +88,7 @@ TEST(CommandLineTest, CheckOfAListWithATypo) {
                 0),
             0u)
       << text;
+  // clang-format on
 }
 
 // A full disk, a closed standard output, a pipe whose reader has gone: one

@@ -63,8 +63,8 @@ TEST(HardeningTest, ClosedOutputOrErrorLeavesTheKeysWorking) {
     SCOPED_TRACE(redirection);
     TmuxSession session;
     session.WriteListFile(kThreeEntries);
-    ASSERT_TRUE(session.Start(
-        std::string(TmuxSession::kPidThenProgram) + " " + redirection));
+    ASSERT_TRUE(session.Start(std::string(TmuxSession::kPidThenProgram) + " " +
+                              redirection));
     session.WaitForKeyWait();
     session.SendKeys({"F5"});
     session.SendKeys({"."});

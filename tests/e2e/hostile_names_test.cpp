@@ -49,9 +49,9 @@ class HostileNamesTest : public testing::Test {
     ASSERT_TRUE(session.WaitForText(list.front())) << session.Screen();
     for (std::size_t i = 0; i < entries.size(); ++i) {
       session.SendText(".");
-      ASSERT_TRUE(session.WaitUntil(
-          [&] { return StatusText(session.Rows()) == list[i + 1]; }))
-          << session.Screen();
+      ASSERT_TRUE(session.WaitUntil([&] {
+        return StatusText(session.Rows()) == list[i + 1];
+      })) << session.Screen();
       after_each(i);
     }
   }

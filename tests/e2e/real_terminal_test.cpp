@@ -56,8 +56,9 @@ TEST(RealTerminalTest, TerminalWithoutBackgroundEraseGetsEveryBackground) {
       (session.TempDirectory().parent_path() / "screen").string();
   // Without autodetach, screen and the program end with the pane.
   session.WriteFile("screenrc", "autodetach off\n");
-  ASSERT_TRUE(session.Start("SCREENDIR='" + screen_directory +
-                            "' screen -U -c screenrc -T screen \"$FOLIENREIHE\""));
+  ASSERT_TRUE(
+      session.Start("SCREENDIR='" + screen_directory +
+                    "' screen -U -c screenrc -T screen \"$FOLIENREIHE\""));
   const GoldenScreen golden = LoadScreen("start.txt");
   ASSERT_TRUE(Shows(session, golden)) << DiffGlyphs(golden, session.Rows());
   EXPECT_EQ(DiffColours(golden, session.Colours(), BlankCells::kIgnored), "");

@@ -28,7 +28,8 @@ const std::array<std::array<std::string, 4>, 10> kDigits = {{
 std::vector<std::string> NumberRows(int number) {
   std::vector<std::string> rows;
   for (int r = 0; r < 4; ++r) {
-    rows.push_back(kDigits[number / 10 % 10][r] + " " + kDigits[number % 10][r]);
+    rows.push_back(kDigits[number / 10 % 10][r] + " " +
+                   kDigits[number % 10][r]);
   }
   return rows;
 }
@@ -49,9 +50,7 @@ class SelectionTest : public testing::Test {
     return number;
   }
 
-  std::string Status() const {
-    return StatusText(session_.Rows());
-  }
+  std::string Status() const { return StatusText(session_.Rows()); }
 
   // Waits until entry |number| with the text |entry| is shown.
   void ExpectSelected(int number, const std::string& entry) {
@@ -73,7 +72,8 @@ class SelectionTest : public testing::Test {
 
 TEST_F(SelectionTest, EveryNumberOfAFullListAndTheWrapAtBothEnds) {
   std::vector<std::string> entries;
-  for (int i = 1; i <= 20; ++i) entries.push_back("Eintrag " + std::to_string(i));
+  for (int i = 1; i <= 20; ++i)
+    entries.push_back("Eintrag " + std::to_string(i));
   StartWith(entries);
   // Each number is drawn over the one before, so no cell of it stays behind.
   for (int i = 1; i <= 20; ++i) {

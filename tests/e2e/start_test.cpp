@@ -18,8 +18,7 @@ const std::string kPlaying = "Präsentation wird abgespielt..";
 
 // Waits in the command until the test creates the file "weiter", so that
 // nothing depends on how fast the machine is.
-const std::string kWaitForRelease =
-    "while [ ! -e weiter ]; do sleep 0.1; done";
+const std::string kWaitForRelease = "while [ ! -e weiter ]; do sleep 0.1; done";
 
 class StartTest : public testing::Test {
  protected:
@@ -30,9 +29,7 @@ class StartTest : public testing::Test {
   }
 
   // The text of the status line, row 11.
-  std::string Status() const {
-    return StatusText(session_.Rows());
-  }
+  std::string Status() const { return StatusText(session_.Rows()); }
 
   void ExpectStatusSoon(const std::string& text) {
     ::ExpectStatusSoon(session_, text);
@@ -52,8 +49,8 @@ class StartTest : public testing::Test {
 };
 
 TEST_F(StartTest, RunsTheEntryAndSelectsTheNext) {
-  StartWith({"stty -a; " + kWaitForRelease + "; ls gibt-es-nicht",
-             "echo zwei", "echo drei"});
+  StartWith({"stty -a; " + kWaitForRelease + "; ls gibt-es-nicht", "echo zwei",
+             "echo drei"});
   StartSelected();
   // Centred in columns 3 to 78: 23 blanks, then 30 cells in light green.
   EXPECT_EQ(session_.Colours()[10].substr(25, 30), std::string(30, 'a'))
@@ -85,8 +82,9 @@ TEST_F(StartTest, RunsTheEntryAndSelectsTheNext) {
 
   // What the command saw of the terminal: its normal state, without echo.
   std::istringstream settings(TempFile("~OUT.TXT").value_or(""));
-  const std::set<std::string> words{std::istream_iterator<std::string>(settings),
-                                    std::istream_iterator<std::string>()};
+  const std::set<std::string> words{
+      std::istream_iterator<std::string>(settings),
+      std::istream_iterator<std::string>()};
   for (const char* flag : {"icanon", "isig", "-echo"}) {
     EXPECT_EQ(words.count(flag), 1u) << flag;
   }

@@ -37,8 +37,8 @@ std::string ProgramAs(TmuxSession& session, bool as_nobody,
   fs::permissions(session.WorkDirectory(), fs::perms::all);
   fs::copy_file(FOLIENREIHE_BINARY, root / "folienreihe",
                 fs::copy_options::overwrite_existing);
-  return std::string("exec setpriv --reuid=") + kNobody + " --regid=" +
-         kNobody + " --clear-groups ../folienreihe " + arguments;
+  return std::string("exec setpriv --reuid=") + kNobody +
+         " --regid=" + kNobody + " --clear-groups ../folienreihe " + arguments;
 }
 
 // The number of cells that |text| (UTF-8) takes.
@@ -93,7 +93,8 @@ TEST(TempFolderTest, TwoLaunchersInOneTemp) {
 
   first.SendText(".");
   ASSERT_TRUE(StatusSoon(first, kPlaying));
-  first.WaitUntil([&] { return first.ReadFile(temp / "~OUT.TXT") == "erster\n"; });
+  first.WaitUntil(
+      [&] { return first.ReadFile(temp / "~OUT.TXT") == "erster\n"; });
 
   // The second one touches nothing of the first and keeps its selection.
   second.SendText(".");
@@ -149,8 +150,7 @@ TEST(TempFolderTest, TwoAccountsInOneTemp) {
     second.WriteListFile(
         std::vector<std::string>{"touch %PWD%\\gelaufen", "danach"});
     ASSERT_TRUE(second.Start(ProgramAs(second, root_first)));
-    ASSERT_TRUE(StatusSoon(second, "touch %PWD%\\gelaufen"))
-        << second.Screen();
+    ASSERT_TRUE(StatusSoon(second, "touch %PWD%\\gelaufen")) << second.Screen();
     second.SendText(".");
     EXPECT_TRUE(StatusSoon(second, kOthersLock)) << second.Screen();
     EXPECT_EQ(ColoursOfStatus(second, kOthersLock),

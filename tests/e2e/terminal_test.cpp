@@ -18,18 +18,18 @@ TEST(TerminalTest, ResizeRepaintsTheWholeScreen) {
   session.WriteListFile(kThreeEntries);
   ASSERT_TRUE(session.Start());
   const GoldenScreen golden = LoadScreen("start.txt");
-  ASSERT_TRUE(session.WaitUntil(
-      [&] { return DiffGlyphs(golden, session.Rows()).empty(); }))
-      << session.Screen();
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return DiffGlyphs(golden, session.Rows()).empty();
+  })) << session.Screen();
   // Another process scribbles over the screen; only a repaint of every
   // cell, not of the changed ones, brings the screen back.
   ASSERT_TRUE(session.WriteToTerminal("\033[H\033[2JKritzelei"));
   ASSERT_TRUE(session.WaitForText("Kritzelei"));
   ASSERT_TRUE(session.Resize(TmuxSession::kColumns + 1, TmuxSession::kRows));
   ASSERT_TRUE(session.Resize(TmuxSession::kColumns, TmuxSession::kRows));
-  EXPECT_TRUE(session.WaitUntil(
-      [&] { return DiffGlyphs(golden, session.Rows()).empty(); }))
-      << DiffGlyphs(golden, session.Rows());
+  EXPECT_TRUE(session.WaitUntil([&] {
+    return DiffGlyphs(golden, session.Rows()).empty();
+  })) << DiffGlyphs(golden, session.Rows());
 }
 
 }  // namespace

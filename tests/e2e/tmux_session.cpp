@@ -397,8 +397,7 @@ std::vector<std::string> TmuxSession::Rows() const {
 
 TmuxSession::Size TmuxSession::PaneSize() const {
   Size size;
-  const std::string answer =
-      PaneFormat("#{pane_width} #{pane_height}");
+  const std::string answer = PaneFormat("#{pane_width} #{pane_height}");
   if (std::sscanf(answer.c_str(), "%d %d", &size.columns, &size.rows) != 2) {
     size = Size{};
   }
@@ -449,7 +448,8 @@ std::vector<std::string> MarkCells(
       }
     }
   }
-  rows.resize(static_cast<std::size_t>(std::max(TmuxSession::kRows, size.rows)));
+  rows.resize(
+      static_cast<std::size_t>(std::max(TmuxSession::kRows, size.rows)));
   for (std::string& row : rows) {
     row.resize(
         static_cast<std::size_t>(std::max(TmuxSession::kColumns, size.columns)),
@@ -609,7 +609,6 @@ int TmuxSession::PendingInput() const {
   return count;
 }
 
-
 bool WaitsForInput(pid_t pid) {
   // Where the process sleeps, as the kernel names it: do_sys_poll or
   // do_select, poll_schedule_timeout on other kernels.
@@ -626,8 +625,8 @@ std::string CellsOf(const std::string& row, int first, int last) {
       std::u32string_view(cells).substr(first - 1, last - first + 1));
 }
 
-std::vector<std::string> ScreenAt(const std::vector<std::string>& rows,
-                                  int top, int left) {
+std::vector<std::string> ScreenAt(const std::vector<std::string>& rows, int top,
+                                  int left) {
   std::vector<std::string> screen;
   for (int row = 1; row <= TmuxSession::kRows; ++row) {
     const std::size_t at = static_cast<std::size_t>(top + row - 1);
@@ -663,12 +662,14 @@ void ExpectStatusSoon(const TmuxSession& session, const std::string& text) {
 void ExpectScreenKept(const TmuxSession& session, const std::string& screen) {
   const std::string status = StatusText(SplitRows(screen));
   session.SendKeys({"F5"});
-  const bool answered = session.WaitUntil(
-      [&] { return StatusText(session.Rows()) != status; });
+  const bool answered =
+      session.WaitUntil([&] { return StatusText(session.Rows()) != status; });
   EXPECT_TRUE(answered) << "F5 changed nothing:\n" << session.Screen();
   session.SendKeys({"F5"});
   EXPECT_TRUE(session.WaitUntil([&] { return session.Screen() == screen; }))
-      << "want:\n" << screen << "have:\n" << session.Screen();
+      << "want:\n"
+      << screen << "have:\n"
+      << session.Screen();
 }
 
 bool ProgramInstalled(const std::string& program) {

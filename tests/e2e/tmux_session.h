@@ -195,8 +195,8 @@ std::string CellsOf(const std::string& row, int first, int last);
 
 // The 80 by 25 cells of |rows| from below row |top| and right of column
 // |left| on: where the launcher's screen stands in a larger pane.
-std::vector<std::string> ScreenAt(const std::vector<std::string>& rows,
-                                  int top, int left);
+std::vector<std::string> ScreenAt(const std::vector<std::string>& rows, int top,
+                                  int left);
 
 // Checks that the screen holds |line| in its first row and nothing else, with
 // the cursor visible at the start of row 2: how the program leaves the

@@ -138,9 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   // '@', not "@": GCC 12 warns falsely of overlapping copies in a short
   // literal + std::string at -O3 (GCC bug 105329).
-  const std::string line = '@' + Replace(entry, "%PWD%", directory) +
-                           " >" + temp + "\\~OUT.TXT 2>" + temp +
-                           "\\~ERR.TXT";
+  const std::string line = '@' + Replace(entry, "%PWD%", directory) + " >" +
+                           temp + "\\~OUT.TXT 2>" + temp + "\\~ERR.TXT";
   const std::string contents = line + "\r\n";
   const std::vector<std::string_view> lines =
       SplitBatchLines(contents, directory);

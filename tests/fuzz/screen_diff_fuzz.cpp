@@ -64,8 +64,8 @@ struct Terminal {
   }
 
   bool OnScreen(int r, int c) const {
-    return r > screen_top && r <= screen_top + screen_rows &&
-           c > screen_left && c <= screen_left + kScreenColumns;
+    return r > screen_top && r <= screen_top + screen_rows && c > screen_left &&
+           c <= screen_left + kScreenColumns;
   }
 
   int Attribute() const {
@@ -137,7 +137,9 @@ void Csi(Terminal& t, const std::string& raw, char final_byte) {
     return i < parameters.size() && parameters[i] > 0 ? parameters[i]
                                                       : fallback;
   };
-  const auto clamp = [](int v, int high) { return std::max(1, std::min(v, high)); };
+  const auto clamp = [](int v, int high) {
+    return std::max(1, std::min(v, high));
+  };
   switch (final_byte) {
     case 'H':
       // Never below the terminal's last row or beyond its last column.
@@ -216,8 +218,8 @@ void Feed(Terminal& t, const std::string& out) {
     } else if (byte == 0x1B) {
       Check(i + 1 < out.size() && out[i + 1] == '[');
       std::size_t end = i + 2;
-      while (end < out.size() && (out[end] == ';' ||
-                                  (out[end] >= '0' && out[end] <= '9'))) {
+      while (end < out.size() &&
+             (out[end] == ';' || (out[end] >= '0' && out[end] <= '9'))) {
         ++end;
       }
       Check(end < out.size());
@@ -274,8 +276,8 @@ void Feed(Terminal& t, const std::string& out) {
 
 // Someone else wrote to the terminal: unknown content, cursor and colours.
 void Scribble(Terminal& t, FuzzedDataProvider& provider) {
-  const auto glyph = static_cast<char32_t>(
-      provider.ConsumeIntegralInRange<int>(0x21, 0x7E));
+  const auto glyph =
+      static_cast<char32_t>(provider.ConsumeIntegralInRange<int>(0x21, 0x7E));
   const int attribute = provider.ConsumeIntegral<std::uint8_t>();
   for (TerminalCell& cell : t.cells) cell = TerminalCell{glyph, attribute};
   t.row = provider.ConsumeIntegralInRange<int>(1, t.rows);
@@ -347,10 +349,10 @@ void Render(ConsoleModel& model, ShownScreen& shown, Terminal& terminal,
     Check(!terminal.wrap_pending);
     Check(terminal.row == std::min(model.row, shown.rows) + shown.top);
     // Column 1 is the terminal's first, where a shell's line begins.
-    Check(terminal.column == (model.column == 1
-                                  ? 1
-                                  : std::min(model.column, kScreenColumns) +
-                                        shown.left));
+    Check(terminal.column ==
+          (model.column == 1
+               ? 1
+               : std::min(model.column, kScreenColumns) + shown.left));
   }
   if (shown.attribute >= 0) Check(shown.attribute == terminal.Attribute());
   if (render_again) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 // The line as the program writes it: "@", the expanded entry, then the pair.
-inline std::string ProgramLine(const std::string& expanded, const std::string& temp) {
-  return "@" + expanded + " >" + temp + "\\~OUT.TXT 2>" + temp +
-         "\\~ERR.TXT";
+inline std::string ProgramLine(const std::string& expanded,
+                               const std::string& temp) {
+  return "@" + expanded + " >" + temp + "\\~OUT.TXT 2>" + temp + "\\~ERR.TXT";
 }
 
 // %PWD% of the entry replaced by |directory|.
@@ -34,7 +34,7 @@ inline std::string DosDirectory(const std::string& host) {
 // mapped.
 struct DirectoryCase {
   std::string name;
-  std::string word;    // echo %PWD%\f
+  std::string word;           // echo %PWD%\f
   std::string double_quoted;  // echo "%PWD%\f"
   std::string single_quoted;  // echo '%PWD%\f'
   std::string mid_word;       // echo --file=%PWD%\f

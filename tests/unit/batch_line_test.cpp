@@ -138,10 +138,10 @@ TEST(ParseBatchLine, OnlyTheExactTrailingPairIsTheProcessors) {
     EXPECT_EQ(parsed.stderr_target,
               c.redirected ? Target("/t/~ERR.TXT") : std::nullopt);
   }
-  EXPECT_EQ(ParseBatchLine(R"(@x >C:\t\~OUT.TXT 2>C:\t\~ERR.TXT)",
-                           {"", "C:\\t"})
-                .error,
-            "Das System kann den angegebenen Pfad nicht finden.");
+  EXPECT_EQ(
+      ParseBatchLine(R"(@x >C:\t\~OUT.TXT 2>C:\t\~ERR.TXT)", {"", "C:\\t"})
+          .error,
+      "Das System kann den angegebenen Pfad nicht finden.");
 }
 
 // More places: nested quotes and substitutions, comments, escapes in front
@@ -176,8 +176,7 @@ TEST(ParseBatchLine, TheDirectoryInOtherPlaces) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.entry);
     const BatchLine parsed = ParseBatchLine(
-        ProgramLine(Expand(c.entry, directory), "/t"), {directory, "/t"},
-        host);
+        ProgramLine(Expand(c.entry, directory), "/t"), {directory, "/t"}, host);
     if (c.refused) {
       EXPECT_EQ(parsed.error, "Die Syntax des Befehls ist falsch.");
     } else {
@@ -186,9 +185,9 @@ TEST(ParseBatchLine, TheDirectoryInOtherPlaces) {
     }
   }
   // Where nothing needs quotes, the unfollowed places take the path as it is.
-  const BatchLine plain = ParseBatchLine(
-      ProgramLine("echo `ls` Z:\\r\\talks\\x", "/t"),
-      {"Z:\\r\\talks", "/t"}, "/r/talks");
+  const BatchLine plain =
+      ParseBatchLine(ProgramLine("echo `ls` Z:\\r\\talks\\x", "/t"),
+                     {"Z:\\r\\talks", "/t"}, "/r/talks");
   EXPECT_EQ(plain.error, "");
   EXPECT_EQ(plain.shell_command, "echo `ls` /r/talks/x");
 }

@@ -17,10 +17,18 @@ std::string Shape(const std::vector<ScannedWord>& words) {
   for (const ScannedWord& word : words) {
     if (!shape.empty()) shape += ' ';
     switch (word.role) {
-      case WordRole::kCommand: shape += 'C'; break;
-      case WordRole::kStarted: shape += 'S'; break;
-      case WordRole::kArgument: shape += 'A'; break;
-      case WordRole::kRedirectionTarget: shape += 'R'; break;
+      case WordRole::kCommand:
+        shape += 'C';
+        break;
+      case WordRole::kStarted:
+        shape += 'S';
+        break;
+      case WordRole::kArgument:
+        shape += 'A';
+        break;
+      case WordRole::kRedirectionTarget:
+        shape += 'R';
+        break;
     }
     if (!word.literal) shape += '~';
     shape += ':' + word.text;
@@ -38,18 +46,35 @@ std::string Received(const ScannedLine& line) {
     if (word.parts.empty()) shown += '-';
     for (const WordPart& part : word.parts) {
       switch (part.kind) {
-        case WordPart::Kind::kText: shown += part.text; break;
-        case WordPart::Kind::kUnit: shown += "[" + part.text + "]"; break;
-        case WordPart::Kind::kVariable: shown += "$" + part.text; break;
-        case WordPart::Kind::kHome: shown += "~"; break;
+        case WordPart::Kind::kText:
+          shown += part.text;
+          break;
+        case WordPart::Kind::kUnit:
+          shown += "[" + part.text + "]";
+          break;
+        case WordPart::Kind::kVariable:
+          shown += "$" + part.text;
+          break;
+        case WordPart::Kind::kHome:
+          shown += "~";
+          break;
       }
     }
     switch (word.redirection) {
-      case Redirection::kNone: break;
-      case Redirection::kOutput: shown += "R>"; break;
-      case Redirection::kInput: shown += "R<"; break;
-      case Redirection::kDescriptor: shown += "R&"; break;
-      case Redirection::kHereDocument: shown += "R<<"; break;
+      case Redirection::kNone:
+        break;
+      case Redirection::kOutput:
+        shown += "R>";
+        break;
+      case Redirection::kInput:
+        shown += "R<";
+        break;
+      case Redirection::kDescriptor:
+        shown += "R&";
+        break;
+      case Redirection::kHereDocument:
+        shown += "R<<";
+        break;
     }
     if (word.assignment) shown += "=";
   }
@@ -77,6 +102,7 @@ struct Case {
 };
 
 TEST(ScanShellLine, WordsAndTheirRoles) {
+  // clang-format off
   const Case kCases[] = {
       {R"(impressive "%PWD%\vortrag.pdf")",
        R"(C:impressive A:%PWD%\vortrag.pdf)"},
@@ -120,12 +146,14 @@ TEST(ScanShellLine, WordsAndTheirRoles) {
       {"f() { echo x; }; f", "A:f A:{ A:echo A:x A:} A:f"},
       {"", ""},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     EXPECT_EQ(Shape(ScanShellLine(c.line).words), c.shape) << c.line;
   }
 }
 
 TEST(ScanCmdLine, WordsAndTheirRoles) {
+  // clang-format off
   const Case kCases[] = {
       {R"(start "" "%PWD%\vortrag.pptx")", R"(A:start A: S:%PWD%\vortrag.pptx)"},
       {R"(start /wait "Folien" /max powerpnt.exe /s x)",
@@ -142,11 +170,11 @@ TEST(ScanCmdLine, WordsAndTheirRoles) {
       {"if exist x viewer x", "A:if A~:exist A~:x A~:viewer A~:x"},
       {"(viewer a)", "C:viewer A:a"},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     EXPECT_EQ(Shape(ScanCmdLine(c.line).words), c.shape) << c.line;
   }
 }
-
 
 TEST(ScanShellLine, WhatTheProgramReceives) {
   const Case kCases[] = {
@@ -219,6 +247,7 @@ TEST(ScanShellLine, WhatKeepsTheShellFromReadingALine) {
 }
 
 TEST(ScanShellLine, TheLastCommandInTheBackground) {
+  // clang-format off
   const struct {
     const char* line;
     bool background;
@@ -230,6 +259,7 @@ TEST(ScanShellLine, TheLastCommandInTheBackground) {
       {"x && y", false, false},      {"x >/dev/null 2>&1", false, false},
       {"x & >log", true, false},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     const ScannedLine line = ScanShellLine(c.line);
     EXPECT_EQ(line.background, c.background) << c.line;
@@ -278,9 +308,9 @@ TEST(ScanCmdLine, PercentSignsAndStart) {
             (std::vector<Text>{"%2", "%2", "%~dp0", "%*"}));
   EXPECT_EQ(ScanCmdLine("for %i in (a b) do echo %i").for_variables,
             std::vector<Text>{"%i"});
-  EXPECT_EQ(ScanCmdLine("for /r %PWD% %%f in (*.pdf) do echo %%f")
-                .for_variables,
-            std::vector<Text>{});
+  EXPECT_EQ(
+      ScanCmdLine("for /r %PWD% %%f in (*.pdf) do echo %%f").for_variables,
+      std::vector<Text>{});
   EXPECT_TRUE(ScanCmdLine("echo 100%% und 5%%").batch_arguments.empty());
   const struct {
     const char* line;
@@ -307,8 +337,8 @@ TEST(ProcessorCommands, BuiltinsAndKeywords) {
   for (const char* name : {"ls", "impressive", "Echo", "sh"}) {
     EXPECT_FALSE(IsShellCommand(name)) << name;
   }
-  for (const char* name : {"start", "START", "echo", "Echo.", "cd", "del",
-                           "type", "copy"}) {
+  for (const char* name :
+       {"start", "START", "echo", "Echo.", "cd", "del", "type", "copy"}) {
     EXPECT_TRUE(IsCmdCommand(name)) << name;
   }
   for (const char* name : {"notepad", "powerpnt.exe", "cmd", "xcopy"}) {

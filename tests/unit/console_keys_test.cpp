@@ -27,6 +27,7 @@ struct Case {
 };
 
 TEST(KeyOfEvent, TableOfKeys) {
+  // clang-format off
   const Case kCases[] = {
       {"Page Down", Key(0x22, 0x51), Scan(0x51)},
       {"Page Up", Key(0x21, 0x49), Scan(0x49)},
@@ -53,6 +54,7 @@ TEST(KeyOfEvent, TableOfKeys) {
        Scan(0x51)},
       {"character outside code page 437", Key(0x45, 0x12, U'€'), kNone},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     EXPECT_EQ(KeyOfEvent(c.event), c.expected) << c.name;
   }

@@ -338,8 +338,8 @@ TEST(ConsoleModel, TabWritesBlanksInTheCurrentColours) {
 TEST(ConsoleModel, OtherLowBytesArePrinted) {
   ConsoleModel console;
   WriteText(console, std::string("\x01\x1B\x7F", 3) + std::string(1, '\0'));
-  EXPECT_EQ(RowText(console, 1).substr(0, 4), std::string("\x01\x1B\x7F", 3) +
-                                                  std::string(1, '\0'));
+  EXPECT_EQ(RowText(console, 1).substr(0, 4),
+            std::string("\x01\x1B\x7F", 3) + std::string(1, '\0'));
 }
 
 TEST(ConsoleModel, StartOnRow25ScrollsBeforeTheFirstOperation) {

@@ -81,9 +81,11 @@ TEST(Cp437, LiteralsBecomeCodePageBytes) {
 }
 
 TEST(Cp437, MalformedUtf8BecomesQuestionMarks) {
+  // clang-format off
   EXPECT_EQ(Cp437("\xC3"), "?");           // cut short
   EXPECT_EQ(Cp437("\xC3" "A"), "?A");      // continuation missing
   EXPECT_EQ(Cp437("\xC0\xAE"), "??");      // overlong full stop
+  // clang-format on
   EXPECT_EQ(Cp437("\xED\xA0\x80"), "???");  // surrogate
   EXPECT_EQ(Cp437("\xFF"), "?");
 }

@@ -18,6 +18,7 @@ TEST_P(HostPathOfTest, MapsToHostPath) {
   EXPECT_EQ(HostPathOf(GetParam().dos), GetParam().host) << GetParam().dos;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostPathOfTest,
     testing::Values(
@@ -38,5 +39,6 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"1:\\x", "1:/x"},
         PathCase{"Zeta:\\x", "Zeta:/x"},
         PathCase{"", ""}));
+// clang-format on
 
 }  // namespace

@@ -22,6 +22,7 @@ TEST(FailureReport, BytesOfTheReportLine) {
 TEST(FailureReport, MessagesInCodePage437) {
   constexpr char kSmallAUmlaut = '\x84';
   constexpr char kSmallUUmlaut = '\x81';
+  // clang-format off
   const struct {
     Failure failure;
     std::string message;
@@ -38,6 +39,7 @@ TEST(FailureReport, MessagesInCodePage437) {
       {Failure::kDeviceIoError,
        std::string("Ger") + kSmallAUmlaut + "te-E/A-Fehler"},
   };
+  // clang-format on
   for (const auto& test_case : kCases) {
     EXPECT_EQ(FailureMessage(test_case.failure), test_case.message)
         << static_cast<int>(test_case.failure);
@@ -45,6 +47,7 @@ TEST(FailureReport, MessagesInCodePage437) {
 }
 
 TEST(FailureReport, EveryNumberHasItsOwnMessage) {
+  // clang-format off
   const Failure kAll[] = {
       Failure::kIllegalFunctionCall, Failure::kOutOfMemory,
       Failure::kOutOfTextSpace,      Failure::kDeviceTimeout,
@@ -55,6 +58,7 @@ TEST(FailureReport, EveryNumberHasItsOwnMessage) {
       Failure::kPermissionDenied,    Failure::kDiskNotReady,
       Failure::kMediumError,         Failure::kPathFileAccessError,
       Failure::kPathNotFound};
+  // clang-format on
   std::set<Text> messages;
   for (const Failure failure : kAll) {
     const Text message = FailureMessage(failure);

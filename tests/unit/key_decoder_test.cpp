@@ -132,12 +132,12 @@ TEST(KeyDecoderTest, KittyProtocolAndModifyOtherKeys) {
       {"\x1b[6;1:1~\x1b[6;1:3~", {kPageDown}},
       {"\x1b[5;1:1~\x1b[5;1:3~", {kPageUp}},
       {"\x1b[15;1:1~\x1b[15;1:3~", {kF5}},
-      {"\x1b[6;129~", {kPageDown}},  // Num Lock on
-      {"\x1b[6;5:1~", {Scan(0x76)}},  // Ctrl+Page Down
+      {"\x1b[6;129~", {kPageDown}},              // Num Lock on
+      {"\x1b[6;5:1~", {Scan(0x76)}},             // Ctrl+Page Down
       {"\x1b[1;2:1P\x1b[1;2:3P", {Scan(0x54)}},  // Shift+F1
       {"\x1b[13u\x1b[9u", {"\r", "\t"}},
       {"\x1b[9;2u", {Scan(0x0F)}},  // Shift+Tab
-      {"\x1b[99;5u", {"\x03"}},      // Ctrl+C
+      {"\x1b[99;5u", {"\x03"}},     // Ctrl+C
       {"\x1b[97;2u\x1b[46:62;2u", {"A", ">"}},
       // Shift with the full stop is the layout's other key, unnamed here.
       {"\x1b[46;2u\x1b[46;130u", {}},

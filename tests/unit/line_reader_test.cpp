@@ -60,6 +60,7 @@ const std::string kBig = "\xFE\xFF";
 
 TEST(LineReader, Utf16ListsBecomeUtf8Lines) {
   using Lines = std::vector<std::optional<Text>>;
+  // clang-format off
   const struct {
     const char* name;
     std::string bytes;
@@ -98,6 +99,7 @@ TEST(LineReader, Utf16ListsBecomeUtf8Lines) {
        kLittle + Utf16Le(std::u16string(kMaxTextLength / 2 + 1, u'\u00E4')),
        {std::nullopt}},
   };
+  // clang-format on
   for (const auto& test_case : kCases) {
     for (const std::size_t chunk : {1, 2, 3, 7, 4096}) {
       EXPECT_EQ(LinesOf(test_case.bytes, chunk), test_case.lines)

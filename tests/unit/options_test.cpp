@@ -131,10 +131,12 @@ TEST(CommandLineTexts, UsageNamesTheButtonsTheFilesAndTheOptions) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.platform_help);
     const Text usage = UsageText(c.platform_help, c.unset_temp);
+    // clang-format off
     std::vector<std::string_view> parts = {
         "inhalt.txt", "TEMP", "~zeig_pr.bat", "~OUT.TXT", "~ERR.TXT", "%PWD%",
         "Page Down", "Page Up", "F5", "Esc", "--check", "--help", "-h",
         "--version", "Beenden?", c.unset_temp};
+    // clang-format on
     parts.insert(parts.end(), c.parts.begin(), c.parts.end());
     for (const std::string_view part : parts) {
       EXPECT_NE(usage.find(Cp437(part)), Text::npos) << part;

@@ -144,7 +144,8 @@ class FakeTerminal {
     pos += 2;
     std::vector<int> parameters;
     std::string number;
-    while (pos < bytes.size() && (std::isdigit(bytes[pos]) || bytes[pos] == ';')) {
+    while (pos < bytes.size() &&
+           (std::isdigit(bytes[pos]) || bytes[pos] == ';')) {
       if (bytes[pos] == ';') {
         parameters.push_back(number.empty() ? 0 : std::stoi(number));
         number.clear();
@@ -174,11 +175,21 @@ class FakeTerminal {
       case 'H':
         Place(n, Parameter(p, 1, 1));
         break;
-      case 'A': Place(row - n, column); break;
-      case 'B': Place(row + n, column); break;
-      case 'C': Place(row, column + n); break;
-      case 'D': Place(row, column - n); break;
-      case 'G': Place(row, n); break;
+      case 'A':
+        Place(row - n, column);
+        break;
+      case 'B':
+        Place(row + n, column);
+        break;
+      case 'C':
+        Place(row, column + n);
+        break;
+      case 'D':
+        Place(row, column - n);
+        break;
+      case 'G':
+        Place(row, n);
+        break;
       case 'J':
         ASSERT_EQ(Parameter(p, 0, 0), 2);
         std::fill(cells_.begin(), cells_.end(), Blank());
@@ -240,7 +251,9 @@ class FakeTerminal {
 
   void ScrollUp(int top, int bottom) {
     if (top == 1 && bottom == rows_ && rows_ >= kScreenRows) ++screen_scrolls;
-    const auto at = [this](int r) { return cells_.begin() + (r - 1) * columns_; };
+    const auto at = [this](int r) {
+      return cells_.begin() + (r - 1) * columns_;
+    };
     std::copy(at(top + 1), at(bottom + 1), at(top));
     std::fill(at(bottom), at(bottom + 1), Blank());
   }
@@ -303,10 +316,9 @@ class ScreenDiffTest : public testing::Test {
   void ExpectBlanksAroundTheScreen(bool black) {
     for (int row = 1; row <= terminal_.rows(); ++row) {
       for (int column = 1; column <= terminal_.columns(); ++column) {
-        const bool on_screen = row > shown_.top &&
-                               row <= shown_.top + shown_.rows &&
-                               column > shown_.left &&
-                               column <= shown_.left + kScreenColumns;
+        const bool on_screen =
+            row > shown_.top && row <= shown_.top + shown_.rows &&
+            column > shown_.left && column <= shown_.left + kScreenColumns;
         if (on_screen) continue;
         ASSERT_FALSE(terminal_.OwnBackgroundAt(row, column))
             << row << "," << column;
@@ -374,6 +386,7 @@ TEST_F(ScreenDiffTest, OneByteMovesWhereTheyAreShortest) {
     bool bare_line_feed;
     std::string move;
   };
+  // clang-format off
   const Case cases[] = {
       {5, 40, 6, 40, true, "\n"},
       {5, 41, 6, 41, false, "\x1b[B"},
@@ -382,6 +395,7 @@ TEST_F(ScreenDiffTest, OneByteMovesWhereTheyAreShortest) {
       {5, 40, 7, 38, true, "\n\n\b\b"},
       {5, 40, 6, 1, true, "\n\r"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.move);
     shown_.bare_line_feed = c.bare_line_feed;
@@ -492,10 +506,10 @@ TEST_F(ScreenDiffTest, CellBelowIsReachedWithAShortMove) {
 TEST_F(ScreenDiffTest, StaleCellIsSentWhenTouchedEvenIfEqual) {
   PaintLetters();
   MarkShownStale(shown_);
-  terminal_.At(3, 1) = {U'Q', 0x07};   // a command drew there
+  terminal_.At(3, 1) = {U'Q', 0x07};  // a command drew there
   terminal_.At(3, 2) = {U'Q', 0x07};
   LocateCursor(model_, 3, 1);
-  WriteText(model_, "c");              // what the model already holds
+  WriteText(model_, "c");  // what the model already holds
   Render();
   EXPECT_EQ(terminal_.writes, 1);
   EXPECT_EQ(terminal_.At(3, 1).code_point, U'c');
@@ -652,8 +666,8 @@ TEST_F(ScreenDiffTest, TerminalFollowsRandomWork) {
   for (const Size size : {Size{80, kScreenRows}, Size{80, kLeastRows},
                           Size{101, 32}, Size{90, kLeastRows}}) {
     for (const bool bce : {true, false}) {
-      SCOPED_TRACE(testing::Message() << size.columns << "x" << size.rows
-                                      << ", bce " << bce);
+      SCOPED_TRACE(testing::Message()
+                   << size.columns << "x" << size.rows << ", bce " << bce);
       terminal_ = FakeTerminal(size.rows, size.columns);
       shown_ = ShownScreen();
       model_ = ConsoleModel();
@@ -714,14 +728,16 @@ TEST_F(ScreenDiffTest, LargerTerminalShowsTheScreenCentredOnBlack) {
   struct Case {
     int columns, rows, left, top;
   };
+  // clang-format off
   const Case kCases[] = {
       {120, 40, 20, 7}, {81, 26, 0, 0}, {83, 28, 1, 1},
       {200, 60, 60, 17}, {80, 24, 0, 0}, {100, 24, 10, 0},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     for (const bool bce : {true, false}) {
-      SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << ", bce "
-                                      << bce);
+      SCOPED_TRACE(testing::Message()
+                   << c.columns << "x" << c.rows << ", bce " << bce);
       terminal_ = FakeTerminal(c.rows, c.columns);
       terminal_.bce = bce;
       shown_ = ShownScreen();
@@ -816,7 +832,8 @@ TEST_F(ScreenDiffTest, RepaintAfterACommandBringsBackTheWholeScreen) {
   }
 }
 
-// The glyphs of the C locale: ASCII, the line set of |line_set|.// The glyphs of the C locale: ASCII, the line set of |line_set|.
+// The glyphs of the C locale: ASCII, the line set of |line_set|.// The glyphs
+// of the C locale: ASCII, the line set of |line_set|.
 TerminalGlyphs AsciiGlyphs(const LineSet& line_set) {
   std::array<std::optional<unsigned char>, 256> ascii{};
   for (int byte = 0x20; byte < 0x7F; ++byte) {

@@ -161,6 +161,7 @@ TEST_F(ScreenTest, LabelsFillTheirWholeFields) {
     // Row 14 columns 2-32 and 49-79, row 18 columns 2-30 and 52-79.
     Text esc_field, start_field, back_field, forward_field;
   };
+  // clang-format off
   const Case cases[] = {
       {"Beenden", "Starten", kAuswaehlen, kAuswaehlen,
        std::string(24, ' ') + "Beenden", "Starten" + std::string(24, ' '),
@@ -174,6 +175,7 @@ TEST_F(ScreenTest, LabelsFillTheirWholeFields) {
        std::string(31, 'e'), std::string(31, 's'), std::string(29, 'b'),
        std::string(28, 'f')},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.esc);
     Scribble(14);
@@ -259,7 +261,9 @@ TEST_F(ScreenTest, WholeBlockDigitsStayApartWithoutHalfBlocks) {
       EXPECT_GE(differing, 3) << a << " and " << b;
     }
   }
+  // clang-format off
   EXPECT_EQ(lit[8], "####" "#..#" "####" "#..#" "####");
+  // clang-format on
 }
 
 TEST_F(ScreenTest, NumberShowsItsTwoLowestDigitsWithLeadingZero) {

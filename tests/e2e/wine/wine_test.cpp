@@ -107,10 +107,10 @@ TEST_F(WineTest, MissingListFileIsReportedWithItsFolderPromptAndStatusOne) {
       "[0-9A-F]{4}:[0-9A-F]{4}\ninhalt.txt wurde im Ordner ");
   EXPECT_TRUE(std::regex_search(session_.Screen(), report))
       << session_.Screen();
-  EXPECT_NE(session_.Screen().find("Ordner " +
-                                   WindowsPath(session_.WorkDirectory()) +
-                                   " gesucht\n\n" + kPrompt),
-            std::string::npos)
+  EXPECT_NE(
+      session_.Screen().find("Ordner " + WindowsPath(session_.WorkDirectory()) +
+                             " gesucht\n\n" + kPrompt),
+      std::string::npos)
       << session_.Screen();
   EXPECT_FALSE(session_.ExitStatus().has_value()) << "ended without a key";
   ASSERT_TRUE(PressUntilEnd(session_, "x"));
@@ -135,16 +135,18 @@ TEST_F(WineTest, EntriesRunThroughCmdWithTheBatchFileInTemp) {
   const std::string temp = WindowsPath(session_.TempDirectory());
   const std::string work = WindowsPath(session_.WorkDirectory());
   // The first entry shows the batch file that runs it.
+  // clang-format off
   ASSERT_NO_FATAL_FAILURE(StartWith(
       "type %TEMP%\\~zeig_pr.bat\r\n"
       "echo Ordner %PWD%\r\n"
       "dir /b %PWD%\\gibt-es-nicht\r\n"));
+  // clang-format on
   ExpectStatusSoon("type %TEMP%\\~zeig_pr.bat");
 
   StartSelectedAndWait("echo Ordner %PWD%");
-  EXPECT_EQ(TempFile("~OUT.TXT"),
-            "@type %TEMP%\\~zeig_pr.bat >" + temp + "\\~OUT.TXT 2>" + temp +
-                "\\~ERR.TXT\r\n");
+  EXPECT_EQ(TempFile("~OUT.TXT"), "@type %TEMP%\\~zeig_pr.bat >" + temp +
+                                      "\\~OUT.TXT 2>" + temp +
+                                      "\\~ERR.TXT\r\n");
   EXPECT_EQ(TempFile("~ERR.TXT"), "");
   EXPECT_FALSE(TempFile("~zeig_pr.bat").has_value()) << "batch file left";
 
@@ -258,9 +260,9 @@ TEST_F(WineTest, CtrlCWhileACommandRunsEndsOnlyTheCommand) {
   // The program goes on taking keys, and nothing of the command is left.
   session_.SendKeys({"NPage"});
   ExpectStatusSoon(waits);
-  EXPECT_TRUE(
-      session_.WaitUntil([] { return !HostProcessRuns("helfer.exe wait"); }))
-      << "the command outlived its Ctrl+C";
+  EXPECT_TRUE(session_.WaitUntil([] {
+    return !HostProcessRuns("helfer.exe wait");
+  })) << "the command outlived its Ctrl+C";
 }
 
 // A directory name is outside input: what cmd would read as a second
@@ -268,8 +270,8 @@ TEST_F(WineTest, CtrlCWhileACommandRunsEndsOnlyTheCommand) {
 TEST_F(WineTest, DirectoryNameWithCmdsSpecialCharactersRunsNothing) {
   const std::string name = "Fo%PATH%&echo gehackt";
   session_.WriteFile(name + "/inhalt.txt", "echo %PWD%\r\n");
-  ASSERT_TRUE(StartUnderWine(session_, WindowsPath(session_.TempDirectory()),
-                             name));
+  ASSERT_TRUE(
+      StartUnderWine(session_, WindowsPath(session_.TempDirectory()), name));
   ExpectStatusSoon("echo %PWD%");
   StartSelectedAndWait("echo %PWD%");
   EXPECT_EQ(TempFile("~OUT.TXT"),
@@ -282,8 +284,8 @@ TEST_F(WineTest, DirectoryOutsideTheCodePageGoesByItsShortName) {
   const std::string name = "Kosten €";
   session_.WriteFile(name + "/inhalt.txt", "type %PWD%\\datei.txt\r\n");
   session_.WriteFile(name + "/datei.txt", "drin\r\n");
-  ASSERT_TRUE(StartUnderWine(session_, WindowsPath(session_.TempDirectory()),
-                             name));
+  ASSERT_TRUE(
+      StartUnderWine(session_, WindowsPath(session_.TempDirectory()), name));
   ExpectStatusSoon("type %PWD%\\datei.txt");
   StartSelectedAndWait("type %PWD%\\datei.txt");
   EXPECT_EQ(TempFile("~OUT.TXT"), "drin\r\n");

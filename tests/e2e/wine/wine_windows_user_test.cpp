@@ -250,6 +250,7 @@ TEST_F(WineUserTest, CheckNamesTheFilesOfAStartInTemp) {
   // UTF-8, as written to a file.
   const std::string in_temp = "TEMP: " + WindowsPath(temp) + "\\";
   const std::string output = Read("ausgabe.txt").value_or("");
+  // clang-format off
   for (const std::string& said : {
            in_temp + "~zeig_pr.lck ist ein Ordner; l\xc3\xb6schen oder TEMP "
                      "auf einen eigenen Ordner setzen\r\n",
@@ -262,6 +263,7 @@ TEST_F(WineUserTest, CheckNamesTheFilesOfAStartInTemp) {
     EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;
   }
   fs::permissions(batch, fs::perms::owner_all);
+  // clang-format on
 }
 
 // CreateProcess without a full path takes a cmd.exe from the program's

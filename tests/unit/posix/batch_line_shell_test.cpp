@@ -19,12 +19,14 @@ namespace fs = std::filesystem;
 TEST(ParseBatchLine, TheShellSeesThePathAsOneArgument) {
   const TemporaryDirectory temporary("batch_line_shell_test");
   const std::string work = temporary.Path().string();
+  // clang-format off
   const char* const kPrintForms[] = {
       R"(printf '[%s]' %PWD%\f)", R"(printf '[%s]' "%PWD%\f")",
       R"(printf '[%s]' '%PWD%\f')", R"(printf '[%s]' --file=%PWD%\f)",
       R"-(printf '[%s]' "$(printf %s "%PWD%")")-",
       R"(printf '[%s]' $(printf %s %PWD%\f | wc -c))",
   };
+  // clang-format on
   for (const DirectoryCase& d : DirectoryCases()) {
     const std::string host = "/r/" + d.name;
     const std::string directory = DosDirectory(host);
@@ -43,9 +45,9 @@ TEST(ParseBatchLine, TheShellSeesThePathAsOneArgument) {
     };
     for (std::size_t i = 0; i < std::size(kPrintForms); ++i) {
       SCOPED_TRACE(d.name + " | " + kPrintForms[i]);
-      const BatchLine parsed = ParseBatchLine(
-          ProgramLine(Expand(kPrintForms[i], directory), "/t"),
-          {directory, "/t"}, host);
+      const BatchLine parsed =
+          ParseBatchLine(ProgramLine(Expand(kPrintForms[i], directory), "/t"),
+                         {directory, "/t"}, host);
       ASSERT_EQ(parsed.error, "");
       const std::string command =
           "cd '" + work + "' || exit; " + parsed.shell_command;

@@ -54,8 +54,10 @@ TEST(WorkingPathOfHostPath, BackslashesWithoutLeadingSeparator) {
   EXPECT_EQ(WorkingPathOfHostPath("/"), "");
   EXPECT_EQ(WorkingPathOfHostPath("/home/anna/talks"), "home\\anna\\talks");
   EXPECT_EQ(WorkingPathOfHostPath("/home/anna/talks/"), "home\\anna\\talks");
+  // clang-format off
   EXPECT_EQ(WorkingPathOfHostPath("/a b /Vortr\xC3\xA4" "ge"),
             "a b \\Vortr\xC3\xA4" "ge");
+  // clang-format on
   EXPECT_EQ(WorkingPathOfHostPath("/back\\slash"), "back\\slash");
 }
 
@@ -107,7 +109,9 @@ TEST_F(QueryWorkingDirectoryTest, RootIsEmptyOnDriveZ) {
 }
 
 TEST_F(QueryWorkingDirectoryTest, BlanksAndNonAsciiBytesKept) {
+  // clang-format off
   const std::string name = " Vortr\xC3\xA4" "ge 2024 ";
+  // clang-format on
   const std::string path = base_ + "/" + name;
   ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
   for (const std::optional<std::string>& pwd :

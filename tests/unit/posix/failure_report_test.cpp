@@ -24,8 +24,8 @@ TEST(FailureReport, RedirectedOutputGetsTheLineAndNoPrompt) {
       [] { ReportRunTimeError(Failure::kIllegalFunctionCall, kCallSite); });
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.status, kEndAfterFailure);
-  EXPECT_EQ(result.output, LineAsShown(Failure::kIllegalFunctionCall,
-                                       PositionOf(kCallSite)));
+  EXPECT_EQ(result.output,
+            LineAsShown(Failure::kIllegalFunctionCall, PositionOf(kCallSite)));
 }
 
 TEST(FailureReport, StartupFailureIsTheMessageAlone) {

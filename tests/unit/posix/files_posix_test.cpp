@@ -118,9 +118,9 @@ TEST_F(FilesTest, LongestPathIs129Characters) {
   OpenForWriting(longest);
   CloseFile();
   EXPECT_TRUE(fs::exists(longest));
-  EXPECT_TRUE(EndedWithReport(
-      RunInChild([&] { OpenForWriting(longest + "n"); }),
-      Failure::kBadFileName));
+  EXPECT_TRUE(
+      EndedWithReport(RunInChild([&] { OpenForWriting(longest + "n"); }),
+                      Failure::kBadFileName));
 }
 
 TEST_F(FilesTest, InvalidNamesAreFailure64) {
@@ -185,9 +185,9 @@ TEST_F(FilesTest, SymbolicLinkInTheBatchFilesPlaceIsRefused) {
   EXPECT_TRUE(EndedWithReport(
       RunInChild([&] { OpenForWriting(PathOf("~zeig_pr.bat")); }),
       Failure::kPathFileAccessError));
-  EXPECT_TRUE(EndedWithReport(
-      RunInChild([&] { OpenForWriting(PathOf("~lose.bat")); }),
-      Failure::kPathFileAccessError));
+  EXPECT_TRUE(
+      EndedWithReport(RunInChild([&] { OpenForWriting(PathOf("~lose.bat")); }),
+                      Failure::kPathFileAccessError));
   EXPECT_EQ(Contents(target), "fremd");
   EXPECT_FALSE(fs::exists(dir_ / "nirgends"));
 }
@@ -207,9 +207,9 @@ TEST_F(FilesTest, FileOfAnotherUserIsRefused) {
   const fs::path batch = dir_ / "~zeig_pr.bat";
   WriteFile(batch, "fremd");
   ASSERT_EQ(::chown(batch.c_str(), kNobody, kNobody), 0);
-  EXPECT_TRUE(EndedWithReport(
-      RunInChild([&] { OpenForWriting(batch.string()); }),
-      Failure::kPathFileAccessError));
+  EXPECT_TRUE(
+      EndedWithReport(RunInChild([&] { OpenForWriting(batch.string()); }),
+                      Failure::kPathFileAccessError));
   EXPECT_EQ(Contents(batch), "fremd");
 }
 
@@ -227,8 +227,8 @@ TEST_F(FilesTest, PermissionsRefuseWithFailure75) {
   fs::permissions(own_dir / "inhalt.txt", fs::perms::none);
   if (::geteuid() == 0) {
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec);
-    for (const fs::path& path : {own_dir / "", own_dir / "~zeig_pr.bat",
-                                 own_dir / "inhalt.txt"}) {
+    for (const fs::path& path :
+         {own_dir / "", own_dir / "~zeig_pr.bat", own_dir / "inhalt.txt"}) {
       ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
     }
   }
@@ -244,9 +244,9 @@ TEST_F(FilesTest, PermissionsRefuseWithFailure75) {
   };
   // Without root every directory here is the runner's own.
   if (::geteuid() == 0) {
-    cases.push_back(
-        {"deleting in a directory of another user",
-         [&] { DeleteFile((foreign_dir / "~zeig_pr.bat").string()); }});
+    cases.push_back({"deleting in a directory of another user", [&] {
+                       DeleteFile((foreign_dir / "~zeig_pr.bat").string());
+                     }});
   }
   for (const Case& test_case : cases) {
     const ChildResult result = RunInChild([&] {

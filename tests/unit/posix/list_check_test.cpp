@@ -92,8 +92,8 @@ class ListCheckTest : public ::testing::Test {
     Outcome outcome;
     outcome.status = result.exited ? result.status : -1;
     std::size_t start = 0;
-    for (std::size_t end; (end = result.output.find('\n', start)) !=
-                          std::string::npos;
+    for (std::size_t end;
+         (end = result.output.find('\n', start)) != std::string::npos;
          start = end + 1) {
       outcome.lines.push_back(result.output.substr(start, end - start));
     }
@@ -108,7 +108,8 @@ class ListCheckTest : public ::testing::Test {
   std::vector<std::string> SaidOf(const std::vector<std::string>& entries) {
     std::vector<std::string> said;
     for (std::size_t first = 0; first < entries.size(); first += 20) {
-      const std::size_t count = std::min<std::size_t>(20, entries.size() - first);
+      const std::size_t count =
+          std::min<std::size_t>(20, entries.size() - first);
       WriteList({entries.begin() + first, entries.begin() + first + count});
       const Outcome outcome = Check();
       EXPECT_EQ(outcome.lines.size(), count + 2);
@@ -132,6 +133,7 @@ class ListCheckTest : public ::testing::Test {
 };
 
 TEST_F(ListCheckTest, EachKindOfEntry) {
+  // clang-format off
   const struct {
     std::string entry;
     std::string said;
@@ -165,14 +167,15 @@ TEST_F(ListCheckTest, EachKindOfEntry) {
        "2 Zeilenenden nur mit LF statt CR LF: alles bis zum nächsten CR gilt "
        "als ein einziger Eintrag"},
   };
+  // clang-format on
   std::vector<std::string> list;
   for (const auto& e : kEntries) list.push_back(e.entry);
   WriteList(list);
   const Outcome outcome = Check();
   ASSERT_EQ(outcome.lines.size(), std::size(kEntries) + 2);
   for (std::size_t i = 0; i < std::size(kEntries); ++i) {
-    EXPECT_EQ(outcome.lines[i], "Eintrag " + std::to_string(i + 1) + ": " +
-                                    kEntries[i].said)
+    EXPECT_EQ(outcome.lines[i],
+              "Eintrag " + std::to_string(i + 1) + ": " + kEntries[i].said)
         << kEntries[i].entry;
   }
   EXPECT_EQ(outcome.lines[std::size(kEntries)], "TEMP: " + temp_);
@@ -187,6 +190,7 @@ TEST_F(ListCheckTest, WhatAStartWouldMeet) {
   const std::string missing = "Datei oder Ordner nicht gefunden: ";
   const std::string waits_not =
       "Folienreihenschaltwerk wartet nicht auf den Vortrag";
+  // clang-format off
   const struct {
     std::string entry;
     std::string said;
@@ -229,6 +233,7 @@ TEST_F(ListCheckTest, WhatAStartWouldMeet) {
       {"zeiger x &&", "/bin/sh kann die Zeile nicht lesen: »&&« ohne Befehl danach"},
       {"if zeiger x; then zeiger y", "/bin/sh kann die Zeile nicht lesen: »fi« fehlt"},
   };
+  // clang-format on
   std::vector<std::string> list;
   for (const auto& e : kEntries) list.push_back(e.entry);
   setenv("FOLIEN", Host("home/folien.pdf").c_str(), 1);
@@ -324,8 +329,8 @@ TEST_F(ListCheckTest, LinesPastTheTwentiethAreTalksNeverPicked) {
 // A line too long for a text ends the launcher at its start: it is named
 // for its entry, and the others are checked all the same.
 TEST_F(ListCheckTest, ALineTooLongToBeReadIsNamedForItsEntry) {
-  WriteList({"zeiger vortrag.pdf", "zeiger x", std::string(40000, 'x'),
-             "zeigr"});
+  WriteList(
+      {"zeiger vortrag.pdf", "zeiger x", std::string(40000, 'x'), "zeigr"});
   const Outcome outcome = Check();
   ASSERT_EQ(outcome.lines.size(), 6u);
   EXPECT_EQ(outcome.lines[2],
@@ -338,10 +343,9 @@ TEST_F(ListCheckTest, ALineTooLongToBeReadIsNamedForItsEntry) {
 TEST_F(ListCheckTest, AGoodListIsStatusZeroAndRunsNothing) {
   WriteList({R"(zeiger "%PWD%\vortrag.pdf")", R"(echo x >%PWD%\gelaufen)"});
   const Outcome outcome = Check();
-  EXPECT_EQ(outcome.lines,
-            (std::vector<std::string>{"Eintrag 1: in Ordnung",
-                                      "Eintrag 2: in Ordnung",
-                                      "TEMP: " + temp_, "Alles in Ordnung."}));
+  EXPECT_EQ(outcome.lines, (std::vector<std::string>{
+                               "Eintrag 1: in Ordnung", "Eintrag 2: in Ordnung",
+                               "TEMP: " + temp_, "Alles in Ordnung."}));
   EXPECT_EQ(outcome.status, 0);
   EXPECT_FALSE(fs::exists(dir_ / "talk" / "gelaufen"));
   EXPECT_FALSE(fs::exists(dir_ / "temp" / "~zeig_pr.bat"));
@@ -350,6 +354,7 @@ TEST_F(ListCheckTest, AGoodListIsStatusZeroAndRunsNothing) {
 TEST_F(ListCheckTest, WhatIsWrongWithTemp) {
   Write("eine-datei", "");
   const std::string long_temp = "/" + std::string(104, 't');
+  // clang-format off
   const struct {
     std::string temp;
     std::string said;
@@ -360,6 +365,7 @@ TEST_F(ListCheckTest, WhatIsWrongWithTemp) {
       {Host("a|b"), "TEMP enthält Zeichen, die in Dateinamen nicht erlaubt sind: " +
                         Host("a|b")},
   };
+  // clang-format on
   WriteList({"echo x"});
   for (const auto& c : kCases) {
     temp_ = c.temp;
@@ -399,8 +405,8 @@ TEST_F(ListCheckTest, LinesPastTheTwentiethAndOverlongLines) {
   WriteList(list);
   const Outcome outcome = Check();
   ASSERT_EQ(outcome.lines.size(), 23u);
-  const std::size_t batch_line = 1 + 32760 + 2 + temp_.size() + 12 +
-                                 temp_.size() + 9;
+  const std::size_t batch_line =
+      1 + 32760 + 2 + temp_.size() + 12 + temp_.size() + 9;
   EXPECT_EQ(outcome.lines[3],
             "Eintrag 4: Zeile zu lang: " + std::to_string(batch_line) +
                 " Zeichen in der Stapeldatei, höchstens 32767");

@@ -67,6 +67,7 @@ TEST_F(ListFileTest, ByteRules) {
   const std::string kLong(kMaxTextLength, 'x');
   // The CR is the last byte of the first 4 KiB, its LF the first of the next.
   const std::string kAcrossBuffer(4095, 'y');
+  // clang-format off
   const struct {
     const char* name;
     std::string bytes;
@@ -104,6 +105,7 @@ TEST_F(ListFileTest, ByteRules) {
       {"UTF-16 with its byte order mark", "\xFF\xFE" "A\0\xE4\0\r\0\n\0B\0"s,
        {"A\xC3\xA4", "B"}},
   };
+  // clang-format on
   for (const auto& test_case : kCases) {
     WriteFile("inhalt.txt", test_case.bytes);
     EXPECT_EQ(Entries(), test_case.entries) << test_case.name;
@@ -120,13 +122,13 @@ TEST_F(ListFileTest, NameInAnotherLetterCase) {
 TEST_F(ListFileTest, TwoSpellingsButNotTheExactOneIsNotFound) {
   WriteFile("INHALT.TXT", "A\r\n");
   WriteFile("Inhalt.txt", "B\r\n");
-  EXPECT_TRUE(EndedWithReport(RunInChild([] { Entries(); }),
-                              Failure::kFileNotFound));
+  EXPECT_TRUE(
+      EndedWithReport(RunInChild([] { Entries(); }), Failure::kFileNotFound));
 }
 
 TEST_F(ListFileTest, MissingFile) {
-  EXPECT_TRUE(EndedWithReport(RunInChild([] { Entries(); }),
-                              Failure::kFileNotFound));
+  EXPECT_TRUE(
+      EndedWithReport(RunInChild([] { Entries(); }), Failure::kFileNotFound));
 }
 
 TEST_F(ListFileTest, DirectoryInPlaceOfTheFile) {

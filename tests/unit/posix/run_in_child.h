@@ -111,16 +111,15 @@ inline ::testing::AssertionResult EndedWithReport(const ChildResult& result,
                                                   Failure failure) {
   const std::string start = ReportStart(failure);
   // The position XXXX:XXXX and CR LF follow the start.
-  const bool report = result.output.size() == start.size() + 11 &&
-                      result.output.compare(0, start.size(), start) == 0 &&
-                      result.output.compare(result.output.size() - 2, 2,
-                                            "\r\n") == 0;
+  const bool report =
+      result.output.size() == start.size() + 11 &&
+      result.output.compare(0, start.size(), start) == 0 &&
+      result.output.compare(result.output.size() - 2, 2, "\r\n") == 0;
   if (result.exited && result.status == kEndAfterFailure && report) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()
          << "expected the report of failure " << static_cast<int>(failure)
          << ", got " << (result.exited ? "exit status " : "a signal ")
-         << result.status << " and output \"" << Visible(result.output)
-         << "\"";
+         << result.status << " and output \"" << Visible(result.output) << "\"";
 }

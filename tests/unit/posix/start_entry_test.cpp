@@ -88,8 +88,7 @@ int StatusOf(StartOutcome::Kind kind) {
 }
 
 int StatusOf(CommandEnd end) {
-  return end == CommandEnd::kRan ? kChildReturned
-                                 : 120 + static_cast<int>(end);
+  return end == CommandEnd::kRan ? kChildReturned : 120 + static_cast<int>(end);
 }
 
 // Starts entries for real, in a child, in a fresh directory that is both the
@@ -118,8 +117,8 @@ class StartPresentationTest : public ::testing::Test {
 
   // In the child: standard error into the file "stderr".
   bool RedirectStderr() const {
-    const int fd = open((dir_ / "stderr").c_str(),
-                        O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd =
+        open((dir_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     return fd >= 0 && dup2(fd, STDERR_FILENO) >= 0 && close(fd) == 0;
   }
 
@@ -136,9 +135,11 @@ class StartPresentationTest : public ::testing::Test {
 TEST_F(StartPresentationTest, RunsTheBatchLineAndDeletesIt) {
   // A longer file from an earlier run leaves nothing behind the new line.
   WriteFile(dir_ / "~zeig_pr.bat", std::string(300, 'x'));
+  // clang-format off
   const ChildResult result =
       Start("cp %PWD%\\~zeig_pr.bat %PWD%\\copy.bat && echo aus && "
             "echo fehler >&2");
+  // clang-format on
   ASSERT_TRUE(result.exited);
   EXPECT_EQ(result.status, kChildReturned);
 
@@ -233,17 +234,19 @@ TEST_F(StartPresentationTest, BatchFileGoneBeforeItsDeletion) {
 // lines as the program never writes one: every redirection in it is the
 // shell's.
 TEST_F(StartPresentationTest, CommandProcessorRunsEveryLine) {
+  // clang-format off
   WriteFile(dir_ / "b.bat",
             "@echo a >" + Directory() + "\\one\r\n"
             "echo b 2>two >three\r\n"
             "\r\n"
             "@echo c >four");
+  // clang-format on
   const ChildResult result = RunInChild([&] {
     if (chdir(dir_.c_str()) != 0 || !RedirectStderr()) {
       _exit(kChildCannotSetUp);
     }
-    _exit(StatusOf(
-        RunCommandLine("cmd /c " + Directory() + "\\b.bat", {Directory(), temp_})));
+    _exit(StatusOf(RunCommandLine("cmd /c " + Directory() + "\\b.bat",
+                                  {Directory(), temp_})));
   });
   EXPECT_EQ(result.status, kChildReturned);
   EXPECT_EQ(ReadFile(dir_ / "stderr"), "");
@@ -257,10 +260,12 @@ TEST_F(StartPresentationTest, CommandProcessorRunsEveryLine) {
 // Directory names as a USB stick's label or an archive may bring them:
 // each entry form names exactly the directory, and nothing else runs.
 TEST_F(StartPresentationTest, HostileDirectoryNamesRunNothing) {
+  // clang-format off
   const char* const kNames[] = {
       "x\ntouch pwned\n", "x\"$(touch pwned)\"", "a\"b",
       "Vortrag 2024;touch pwned;", "a'$(touch pwned)'b", "k`touch pwned`&|>",
       "back\\slash"};
+  // clang-format on
   const struct {
     const char* entry;
     const char* prefix;
@@ -298,6 +303,7 @@ TEST_F(StartPresentationTest, HostileDirectoryNamesRunNothing) {
 TEST_F(StartPresentationTest, RefusedLineComesBackAsTheOutcome) {
   const fs::path directory = dir_ / "mit Blank";
   ASSERT_TRUE(fs::create_directory(directory));
+  // clang-format off
   const struct {
     const char* entry;
     StartOutcome::Kind kind;
@@ -308,6 +314,7 @@ TEST_F(StartPresentationTest, RefusedLineComesBackAsTheOutcome) {
       {"echo ${X:-%PWD%}; touch ran", StartOutcome::Kind::kLineRefused, false},
       {"echo `echo %PWD%`\ntouch ran", StartOutcome::Kind::kRan, true},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     const std::string entry = c.entry;
     SCOPED_TRACE(entry);
@@ -315,10 +322,9 @@ TEST_F(StartPresentationTest, RefusedLineComesBackAsTheOutcome) {
     const ChildResult result = RunInChild([&] {
       if (chdir(directory.c_str()) != 0) _exit(kChildCannotSetUp);
       setenv("TEMP", temp_.c_str(), 1);
-      _exit(StatusOf(
-          StartPresentation(entry,
-                            {25, WorkingPathOfHostPath(directory.string())})
-              .kind));
+      _exit(StatusOf(StartPresentation(
+                         entry, {25, WorkingPathOfHostPath(directory.string())})
+                         .kind));
     });
     EXPECT_EQ(result.status, StatusOf(c.kind));
     EXPECT_EQ(fs::exists(directory / "ran"), c.ran);
@@ -474,8 +480,8 @@ TEST_F(StartPresentationTest, TerminationSignalDeletesTheBatchFile) {
 TEST_F(StartPresentationTest, MissingBatchFileIsNoFailure) {
   const ChildResult result = RunInChild([&] {
     if (!RedirectStderr()) _exit(kChildCannotSetUp);
-    _exit(StatusOf(
-        RunCommandLine("cmd /c " + Directory() + "\\fehlt.bat", {})));
+    _exit(
+        StatusOf(RunCommandLine("cmd /c " + Directory() + "\\fehlt.bat", {})));
   });
   EXPECT_EQ(result.status, kChildReturned);
   EXPECT_EQ(ReadFile(dir_ / "stderr"),
@@ -490,8 +496,7 @@ TEST_F(StartPresentationTest, LinkInPlaceOfTheBatchFileIsNotRun) {
   fs::create_symlink(dir_ / "fremd.bat", dir_ / "link.bat");
   const ChildResult result = RunInChild([&] {
     if (!RedirectStderr()) _exit(kChildCannotSetUp);
-    _exit(StatusOf(
-        RunCommandLine("cmd /c " + Directory() + "\\link.bat", {})));
+    _exit(StatusOf(RunCommandLine("cmd /c " + Directory() + "\\link.bat", {})));
   });
   EXPECT_EQ(result.status, kChildReturned);
   EXPECT_FALSE(Exists("ran"));
@@ -531,8 +536,8 @@ TEST_F(StartPresentationTest, LongestTempThatCanRun) {
     SCOPED_TRACE(length);
     temp_ = base + std::string(length - base.size(), 'a');
     ASSERT_TRUE(fs::create_directory(temp_));
-    const ChildResult result = Start("touch %PWD%\\ran" +
-                                     std::to_string(length));
+    const ChildResult result =
+        Start("touch %PWD%\\ran" + std::to_string(length));
     const fs::path batch = fs::path(temp_) / "~zeig_pr.bat";
     if (length == 104) {
       EXPECT_EQ(result.status, kChildReturned);

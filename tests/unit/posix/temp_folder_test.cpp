@@ -76,12 +76,11 @@ class TempFolderTest : public ::testing::Test {
     if (fine != nullptr) *fine = result.exited && result.status == 0;
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = result.output.find('\n', start)) !=
-                          std::string::npos;
+    for (std::size_t end;
+         (end = result.output.find('\n', start)) != std::string::npos;
          start = end + 1) {
       // The check's lines are code page 437; these tests' texts are UTF-8.
-      lines.push_back(
-          Utf8FromCp437(result.output.substr(start, end - start)));
+      lines.push_back(Utf8FromCp437(result.output.substr(start, end - start)));
     }
     return lines;
   }
@@ -120,6 +119,7 @@ TEST_F(TempFolderTest, WhereTheFolderOfTheUsersOwnIs) {
   const std::string account_home = account->pw_dir;
   const std::string home = At("home").string();
   const std::string cache = At("cache").string();
+  // clang-format off
   const struct {
     std::vector<Variable> variables;
     std::string temp;
@@ -141,13 +141,14 @@ TEST_F(TempFolderTest, WhereTheFolderOfTheUsersOwnIs) {
       {{{"HOME", "home"}}, Own(account_home)},
       {{}, Own(account_home)},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     std::string trace;
-    for (const Variable& v : c.variables) trace += v.name + ("=" + v.value) + " ";
+    for (const Variable& v : c.variables)
+      trace += v.name + ("=" + v.value) + " ";
     SCOPED_TRACE(trace);
-    const ChildResult result = InChild(c.variables, [] {
-      std::printf("%s", TempValue().c_str());
-    });
+    const ChildResult result =
+        InChild(c.variables, [] { std::printf("%s", TempValue().c_str()); });
     EXPECT_EQ(result.output, c.temp);
   }
 }
@@ -159,6 +160,7 @@ TEST_F(TempFolderTest, TheFolderOfTheUsersOwnOnASharedMachine) {
   const bool root = geteuid() == 0;
   const std::string home = At("home").string();
   const std::string own = Own(home);
+  // clang-format off
   const struct {
     const char* name;
     std::function<bool()> prepare;  // false: not for this user
@@ -252,6 +254,7 @@ TEST_F(TempFolderTest, TheFolderOfTheUsersOwnOnASharedMachine) {
        home, "TEMP: " + own + " gehört einem anderen Benutzer" + kOwnTemp,
        false},
   };
+  // clang-format on
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     for (const char* name : {"home", "neu", "woanders", "anders", "datei"}) {
@@ -381,7 +384,8 @@ TEST_F(TempFolderTest, LockHeldByAnotherLauncher) {
   ASSERT_GE(lock, 0);
   ASSERT_EQ(flock(lock, LOCK_EX), 0);
   const ChildResult result = Start({{"TEMP", temp.string()}});
-  EXPECT_EQ(result.status, 110 + static_cast<int>(StartOutcome::Kind::kTempInUse));
+  EXPECT_EQ(result.status,
+            110 + static_cast<int>(StartOutcome::Kind::kTempInUse));
   EXPECT_FALSE(Ran());
   EXPECT_FALSE(fs::exists(temp / "~zeig_pr.bat"));
   close(lock);

@@ -31,7 +31,8 @@ class TemporaryDirectory {
   ~TemporaryDirectory() {
     std::error_code error;
     std::filesystem::remove_all(path_, error);
-    if (error) ADD_FAILURE() << "cannot remove " << path_ << ": " << error.message();
+    if (error)
+      ADD_FAILURE() << "cannot remove " << path_ << ": " << error.message();
   }
   TemporaryDirectory(const TemporaryDirectory&) = delete;
   TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;

@@ -49,13 +49,27 @@ class EntryCheckTest : public testing::Test {
     std::string utf8;
     for (const char c : text) {
       switch (static_cast<unsigned char>(c)) {
-        case 0xAF: utf8 += "»"; break;
-        case 0xAE: utf8 += "«"; break;
-        case 0x81: utf8 += "ü"; break;
-        case 0x84: utf8 += "ä"; break;
-        case 0x94: utf8 += "ö"; break;
-        case 0xE1: utf8 += "ß"; break;
-        default: utf8 += c; break;
+        case 0xAF:
+          utf8 += "»";
+          break;
+        case 0xAE:
+          utf8 += "«";
+          break;
+        case 0x81:
+          utf8 += "ü";
+          break;
+        case 0x84:
+          utf8 += "ä";
+          break;
+        case 0x94:
+          utf8 += "ö";
+          break;
+        case 0xE1:
+          utf8 += "ß";
+          break;
+        default:
+          utf8 += c;
+          break;
       }
     }
     return utf8;

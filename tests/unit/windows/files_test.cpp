@@ -58,8 +58,10 @@ TEST_F(FilesTest, LinesLongerThanTheBufferReachTheFileWhole) {
 
 TEST_F(FilesTest, ListFileWithUmlautInItsNameIsRead) {
   // "Vorträge.txt": ä is 84h in code page 437.
+  // clang-format off
   std::ofstream(directory_ / L"Vorträge.txt", std::ios::binary)
       << "eins\r\nzwei\r\n\x1a" "danach";
+  // clang-format on
   OpenForReading(DosPath("Vortr\x84ge.txt"));
   ASSERT_FALSE(AtEndOfFile());
   EXPECT_EQ(ReadTextLine(), "eins");

@@ -1,0 +1,2 @@
+// Refused: not formatted
+int  Tight( int x ){return x;}
