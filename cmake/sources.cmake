@@ -32,6 +32,7 @@ set(core_sources
   core/screen_diff.cpp
   core/shell_reader.cpp
   core/shell_scan.cpp
+  core/shell_tokens.cpp
   core/shown_screen.cpp
   core/terminal_glyphs.cpp
   core/terminal_keys.cpp

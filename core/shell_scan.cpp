@@ -10,216 +10,9 @@
 #include "core/command_scan.h"
 #include "core/cp437.h"
 #include "core/shell_reader.h"
+#include "core/shell_tokens.h"
 
 namespace {
-
-enum class TokenKind { kWord, kSeparator, kRedirection, kOpenGroup };
-
-struct Token {
-  TokenKind kind = TokenKind::kWord;
-  Text text;  // a word as written; an operator's bytes
-  std::vector<WordPart> parts;
-  bool literal = true;
-  bool resolvable = true;  // |parts| hold what the program receives
-  bool quoted = false;     // some part of the word was quoted or escaped
-  bool assignment = false;
-  bool drive_path = false;
-  bool unfollowed = false;  // behind what the reader does not follow
-  std::size_t begin = 0;
-  std::size_t end = 0;
-};
-
-bool IsNameCharacter(char c, bool first) {
-  return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (!first && c >= '0' && c <= '9');
-}
-
-// NAME=... with nothing quoted in front of the '='.
-bool IsAssignment(std::string_view unquoted_start) {
-  const std::size_t equals = unquoted_start.find('=');
-  if (equals == 0 || equals == std::string_view::npos) return false;
-  for (std::size_t i = 0; i < equals; ++i) {
-    if (!IsNameCharacter(unquoted_start[i], i == 0)) return false;
-  }
-  return true;
-}
-
-// The pieces of the reader grouped into words and operators.
-class Tokenizer {
- public:
-  Tokenizer(std::string_view line, std::string_view directory)
-      : line_(line), directory_(directory) {}
-
-  std::vector<Token> Run(const std::vector<ShellPiece>& pieces) {
-    for (const ShellPiece& piece : pieces) {
-      if (piece.place == ShellPlace::kComment) break;
-      const std::string_view bytes =
-          line_.substr(piece.begin, piece.end - piece.begin);
-      if (piece.nested || piece.place == ShellPlace::kUnfollowed) {
-        if (!Separates(piece)) {
-          TakeUnknown(piece);
-          continue;
-        }
-      }
-      if (piece.kind == ShellPieceKind::kComment) break;
-      if (Separates(piece)) {
-        EndWord();
-        if (piece.kind != ShellPieceKind::kBlank) AddOperator(piece, bytes);
-      } else {
-        TakeIntoWord(piece, bytes);
-      }
-    }
-    EndWord();
-    return std::move(tokens_);
-  }
-
- private:
-  static bool Separates(const ShellPiece& piece) {
-    if (piece.nested) return false;
-    return piece.kind == ShellPieceKind::kBlank ||
-           piece.kind == ShellPieceKind::kOperator ||
-           piece.kind == ShellPieceKind::kRedirection;
-  }
-
-  void AddOperator(const ShellPiece& piece, std::string_view bytes) {
-    Token token;
-    token.kind = piece.kind == ShellPieceKind::kRedirection
-                     ? TokenKind::kRedirection
-                 : bytes == "(" ? TokenKind::kOpenGroup
-                                : TokenKind::kSeparator;
-    token.text = Text(bytes);
-    token.unfollowed = piece.place == ShellPlace::kUnfollowed;
-    token.begin = piece.begin;
-    token.end = piece.end;
-    tokens_.push_back(std::move(token));
-  }
-
-  Token& Word(const ShellPiece& piece) {
-    if (!in_word_) {
-      word_ = Token();
-      word_.begin = piece.begin;
-      in_word_ = true;
-    }
-    word_.end = piece.end;
-    return word_;
-  }
-
-  // A piece inside $(...) or behind what the reader does not follow.
-  void TakeUnknown(const ShellPiece& piece) {
-    Token& word = Word(piece);
-    word.literal = false;
-    word.resolvable = false;
-    word.unfollowed = word.unfollowed || piece.place == ShellPlace::kUnfollowed;
-  }
-
-  void Append(WordPart::Kind kind, std::string_view text, bool quoted) {
-    AppendWordPart(word_.parts, {kind, Text(text), quoted});
-  }
-
-  void TakeIntoWord(const ShellPiece& piece, std::string_view bytes) {
-    const bool at_start = !in_word_;
-    Token& word = Word(piece);
-    const bool outside = piece.place == ShellPlace::kOutside;
-    switch (piece.kind) {
-      case ShellPieceKind::kText:
-        TakeText(bytes, outside, at_start);
-        break;
-      case ShellPieceKind::kQuote:
-        word.quoted = true;
-        break;
-      case ShellPieceKind::kEscape:
-        word.quoted = true;
-        TakeEscape(bytes, outside);
-        break;
-      case ShellPieceKind::kUnit:
-        word.text += bytes;
-        Append(WordPart::Kind::kUnit, directory_, true);
-        break;
-      case ShellPieceKind::kPathSeparator:
-        word.text += bytes;
-        Append(WordPart::Kind::kText, "/", !outside);
-        break;
-      case ShellPieceKind::kDrive:
-        word.text += bytes;
-        word.drive_path = word.parts.empty();
-        break;
-      case ShellPieceKind::kDollar:
-        word.text += '$';
-        Append(WordPart::Kind::kText, "$", true);  // the start escapes it
-        break;
-      case ShellPieceKind::kParameter:
-        TakeParameter(bytes, piece.place == ShellPlace::kDouble);
-        break;
-      default:
-        TakeUnknown(piece);
-        break;
-    }
-  }
-
-  void TakeText(std::string_view bytes, bool outside, bool at_start) {
-    Token& word = word_;
-    if (at_start && outside) word.assignment = IsAssignment(bytes);
-    std::string_view rest = bytes;
-    if (outside && at_start && rest.starts_with('~')) {
-      word.literal = false;
-      // ~ alone or in front of '/' is HOME; ~name is another's.
-      if (rest.size() == 1 || rest[1] == '/') {
-        Append(WordPart::Kind::kHome, {}, false);
-      } else {
-        word.resolvable = false;
-      }
-      word.text += '~';
-      rest.remove_prefix(1);
-    }
-    if (outside && rest.find_first_of("*?[") != std::string_view::npos) {
-      word.literal = false;
-      word.resolvable = false;
-    }
-    word.text += rest;
-    if (!rest.empty()) Append(WordPart::Kind::kText, rest, !outside);
-  }
-
-  void TakeEscape(std::string_view bytes, bool outside) {
-    if (bytes.size() < 2 || bytes[1] == '\n') return;
-    // In double quotes a backslash escapes only $ ` " and itself.
-    const bool escapes = outside || std::string_view("$`\"\\").find(bytes[1]) !=
-                                        std::string_view::npos;
-    const std::string_view value = escapes ? bytes.substr(1) : bytes;
-    word_.text += value;
-    Append(WordPart::Kind::kText, value, true);
-  }
-
-  void TakeParameter(std::string_view bytes, bool quoted) {
-    word_.literal = false;
-    std::string_view name = bytes.substr(1);
-    if (name.starts_with('{')) name = name.substr(1, name.size() - 2);
-    // Variables the shell sets itself, whatever the environment holds.
-    // clang-format off
-    constexpr std::array<std::string_view, 14> kOwn = {
-        "IFS",   "LINENO", "OLDPWD", "OPTARG",  "OPTIND", "PPID", "PS1",
-        "PS2",   "PS4",    "PWD",    "RANDOM", "SECONDS", "SHLVL", "UID"};
-    // clang-format on
-    const bool own = std::find(kOwn.begin(), kOwn.end(), name) != kOwn.end();
-    if (!own && !name.empty() && IsNameCharacter(name.front(), true)) {
-      Append(WordPart::Kind::kVariable, name, quoted);
-    } else {
-      word_.resolvable = false;  // $1, $?, $$: the shell's own
-    }
-  }
-
-  void EndWord() {
-    if (!in_word_) return;
-    in_word_ = false;
-    if (!word_.resolvable) word_.parts.clear();
-    tokens_.push_back(std::move(word_));
-  }
-
-  std::string_view line_;
-  std::string_view directory_;
-  std::vector<Token> tokens_;
-  Token word_;
-  bool in_word_ = false;
-};
 
 // clang-format off
 constexpr std::array<std::string_view, 17> kKeywords = {
@@ -275,25 +68,22 @@ Text Quoted(std::string_view text) {
   return Cp437("»") + Text(text) + Cp437("«");
 }
 
-}  // namespace
-
-namespace {
-
 // The roles of the words, the folder each command runs in, and what keeps
 // /bin/sh from reading the line.
 class ShellRoles {
  public:
-  explicit ShellRoles(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+  explicit ShellRoles(std::vector<ShellToken> tokens)
+      : tokens_(std::move(tokens)) {}
 
   ScannedLine Run(ShellOpen open_at_end) {
     for (t_ = 0; t_ < tokens_.size(); ++t_) {
-      const Token& token = tokens_[t_];
+      const ShellToken& token = tokens_[t_];
       if (token.unfollowed) unfollowed_ = true;
       switch (token.kind) {
-        case TokenKind::kWord:
+        case ShellTokenKind::kWord:
           TakeWord(token);
           break;
-        case TokenKind::kRedirection:
+        case ShellTokenKind::kRedirection:
           if (redirection_ != Redirection::kNone) RedirectionWithoutTarget();
           redirection_ = RedirectionOf(token.text);
           redirection_text_ = token.text;
@@ -318,7 +108,7 @@ class ShellRoles {
     redirection_ = Redirection::kNone;
   }
 
-  void TakeWord(const Token& token) {
+  void TakeWord(const ShellToken& token) {
     ScannedWord word{token.text, WordRole::kArgument, token.literal,
                      token.parts};
     word.drive_path = token.drive_path;
@@ -337,7 +127,7 @@ class ShellRoles {
         skip_until_ = {};
       }
     } else if (t_ + 2 < tokens_.size() &&
-               tokens_[t_ + 1].kind == TokenKind::kOpenGroup &&
+               tokens_[t_ + 1].kind == ShellTokenKind::kOpenGroup &&
                tokens_[t_ + 2].text == ")") {
       // name() { ...; }: a function of the line, no program.
       functions_.push_back(token.text);
@@ -357,7 +147,7 @@ class ShellRoles {
   }
 
   // A word where the shell expects a command.
-  void TakeInCommandPlace(const Token& token, ScannedWord& word) {
+  void TakeInCommandPlace(const ShellToken& token, ScannedWord& word) {
     const Text& name = token.text;
     if (option_value_) {
       option_value_ = false;  // env -u NAME, exec -a NAME
@@ -425,14 +215,14 @@ class ShellRoles {
     }
   }
 
-  void TakeSeparator(const Token& token) {
+  void TakeSeparator(const ShellToken& token) {
     if (redirection_ != Redirection::kNone) RedirectionWithoutTarget();
     const Text& op = token.text;
     if (skip_until_.empty()) CheckSeparator(op);
     // "&>" is no redirection of /bin/sh: '&' ends the command.
     const bool redirection_behind =
         t_ + 1 < tokens_.size() &&
-        tokens_[t_ + 1].kind == TokenKind::kRedirection &&
+        tokens_[t_ + 1].kind == ShellTokenKind::kRedirection &&
         tokens_[t_ + 1].begin == token.end &&
         tokens_[t_ + 1].text.starts_with('>');
     EndCommand(op, op == "&" && redirection_behind);
@@ -545,7 +335,7 @@ class ShellRoles {
 
   static constexpr int kNoCd = -3;
 
-  std::vector<Token> tokens_;
+  std::vector<ShellToken> tokens_;
   std::size_t t_ = 0;
   ScannedLine line_;
   std::vector<Text> functions_;            // defined in the line itself
@@ -586,7 +376,7 @@ bool IsShellCommand(std::string_view name) {
 ScannedLine ScanShellCommand(std::string_view command, std::string_view unit,
                              std::string_view directory) {
   const ShellReading reading = ReadShellLine(command, unit);
-  return ShellRoles(Tokenizer(command, directory).Run(reading.pieces))
+  return ShellRoles(ShellTokens(command, directory, reading.pieces))
       .Run(reading.open_at_end);
 }
 
