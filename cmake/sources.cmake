@@ -120,6 +120,7 @@ set(control_sources
   control/selection.cpp
   control/start_entry.cpp
   control/temp_check.cpp
+  control/word_judge.cpp
 )
 
 # Unit tests: tests/unit/ runs in both builds (under Wine for Windows),

@@ -99,8 +99,8 @@ Text VersionText() {
 Text RefusalText(const CommandLine& command_line) {
   const Text kind = command_line.refused_option ? Cp437("unbekannte Option")
                                                 : Cp437("unbekanntes Argument");
-  return Text(kProgramName) + ": " + kind + " " + Cp437("»") +
-         command_line.refused + Cp437("« (Hilfe: »folienreihe --help«)") + "\n";
+  return Text(kProgramName) + ": " + kind + " " + Quoted(command_line.refused) +
+         " (" + Cp437("Hilfe: ") + Quoted("folienreihe --help") + ")\n";
 }
 
 Text LostOutputText(LostOutput lost) {

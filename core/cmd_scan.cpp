@@ -27,12 +27,6 @@ struct Token {
   bool quoted = false;
 };
 
-Text Lowered(std::string_view text) {
-  Text lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(), AsciiLower);
-  return lowered;
-}
-
 bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -174,7 +168,7 @@ class Tokenizer {
         "errorlevel", "cmdextversion", "cmdcmdline",   "highestnumanodenumber"};
     // clang-format on
     const bool own =
-        std::find(kOwn.begin(), kOwn.end(), Lowered(name)) != kOwn.end();
+        std::find(kOwn.begin(), kOwn.end(), AsciiLowered(name)) != kOwn.end();
     if (!whole || own ||
         name.find_first_of(":= \t") != std::string_view::npos) {
       word_.resolvable = false;
@@ -225,7 +219,7 @@ Redirection RedirectionOf(std::string_view op) {
 }  // namespace
 
 bool IsCmdCommand(std::string_view name) {
-  const Text lowered = Lowered(CommandName(name));
+  const Text lowered = AsciiLowered(CommandName(name));
   return std::find(kCommands.begin(), kCommands.end(), lowered) !=
          kCommands.end();
 }
@@ -286,7 +280,7 @@ class CmdRoles {
       TakeCommand(token, word);
     } else if (expect_ != Expect::kArgument) {
       TakeStartWord(token, word);
-    } else if (cd_ && Lowered(token.text) == "/d") {
+    } else if (cd_ && AsciiLowered(token.text) == "/d") {
       cd_drive_ = true;
     } else if (cd_) {
       cd_words_.push_back(words.size());
@@ -296,7 +290,7 @@ class CmdRoles {
   }
 
   void TakeCommand(const Token& token, ScannedWord& word) {
-    const Text name = Lowered(CommandName(token.text));
+    const Text name = AsciiLowered(CommandName(token.text));
     if (token.quoted || !IsCmdCommand(name)) {
       word.role = WordRole::kCommand;
       expect_ = Expect::kArgument;
@@ -318,7 +312,7 @@ class CmdRoles {
   // The words of start: a title in quotes first, its switches (a few take
   // the next word along), then the program or document.
   void TakeStartWord(const Token& token, ScannedWord& word) {
-    const Text lowered = Lowered(token.text);
+    const Text lowered = AsciiLowered(token.text);
     if (switch_value_) {
       switch_value_ = false;  // the folder of /d, the node of /node
     } else if (token.quoted && expect_ == Expect::kTitleOrSwitch) {

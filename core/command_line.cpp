@@ -19,3 +19,14 @@ std::string_view BatchPathOf(const Text& command_line, CallSite at) {
   }
   return line.substr(std::string_view(kInterpreterCall).size());
 }
+
+std::optional<Text> PlaceholderInOtherCase(std::string_view text) {
+  const std::string_view placeholder = kPlaceholder;
+  const Text lowered = AsciiLowered(text);
+  for (std::size_t at = lowered.find("%pwd%"); at != Text::npos;
+       at = lowered.find("%pwd%", at + 1)) {
+    const std::string_view found = text.substr(at, placeholder.size());
+    if (found != placeholder) return Text(found);
+  }
+  return std::nullopt;
+}

@@ -13,6 +13,10 @@
 // characters, upper case, matched byte for byte.
 inline constexpr char kPlaceholder[] = "%PWD%";
 
+// The first %pwd%, %Pwd% or the like in |text|, which a start leaves as it
+// stands; nothing if every one is %PWD% itself.
+std::optional<Text> PlaceholderInOtherCase(std::string_view text);
+
 // The texts that the program itself put into the batch line. A command
 // processor that parses the line takes them as units, whatever they hold.
 struct InsertedTexts {

@@ -106,3 +106,7 @@ Text Cp437(std::string_view utf8) {
   }
   return text;
 }
+
+Text Quoted(std::string_view text) {
+  return Cp437("»") + Text(text) + Cp437("«");
+}

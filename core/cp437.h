@@ -18,3 +18,7 @@ std::optional<unsigned char> Cp437ByteOf(char32_t code_point);
 // The code page 437 text of a UTF-8 literal of the program's own (titles,
 // glyph cells, messages). Characters outside the code page become '?'.
 Text Cp437(std::string_view utf8);
+
+// |text| between the quotation marks of the program's own lines, »…«
+// (code page 437 has no „ and “).
+Text Quoted(std::string_view text);

@@ -64,10 +64,6 @@ Redirection RedirectionOf(std::string_view op) {
   return Redirection::kOutput;
 }
 
-Text Quoted(std::string_view text) {
-  return Cp437("»") + Text(text) + Cp437("«");
-}
-
 // The roles of the words, the folder each command runs in, and what keeps
 // /bin/sh from reading the line.
 class ShellRoles {

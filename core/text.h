@@ -19,6 +19,13 @@ inline constexpr char AsciiLower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// |text| with each byte as AsciiLower makes it.
+inline Text AsciiLowered(std::string_view text) {
+  Text lowered(text);
+  for (char& c : lowered) c = AsciiLower(c);
+  return lowered;
+}
+
 // Appends |piece| to |text|. A result longer than kMaxTextLength ends the
 // program with failure 5, reported at |at|.
 void AppendText(Text& text, std::string_view piece,
