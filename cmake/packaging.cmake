@@ -10,6 +10,8 @@ if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/packaging_windows.cmake)
 else()
   include(GNUInstallDirs)
+  # What the package holds: all but the licence component below.
+  set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
   install(TARGETS folienreihe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # A stripped program without the compilers' names either (.comment), as
   # Debian strips its packages.
@@ -54,7 +56,7 @@ else()
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
           COMPONENT licence)
-  set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};program;/")
   # The Windows examples travel in the zip for Windows.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples

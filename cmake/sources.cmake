@@ -80,8 +80,8 @@ set(posix_sources
 # The Windows files that need no Windows header: the POSIX unit tests
 # compile them as well, so that their tables are tested on Linux too.
 set(windows_pure_sources
-  platform/windows/comspec_windows.cpp
   platform/windows/file_errors_windows.cpp
+  platform/windows/interpreter_windows.cpp
   platform/windows/wide_arguments_windows.cpp
 )
 
@@ -130,7 +130,6 @@ set(unit_test_sources
   tests/unit/cmd_escaping_test.cpp
   tests/unit/command_readers_test.cpp
   tests/unit/command_scan_test.cpp
-  tests/unit/comspec_windows_test.cpp
   tests/unit/compiled_terminfo_test.cpp
   tests/unit/console_keys_test.cpp
   tests/unit/console_model_test.cpp
@@ -142,6 +141,7 @@ set(unit_test_sources
   tests/unit/examples_test.cpp
   tests/unit/failure_test.cpp
   tests/unit/file_errors_windows_test.cpp
+  tests/unit/interpreter_windows_test.cpp
   tests/unit/key_decoder_entry_test.cpp
   tests/unit/key_decoder_test.cpp
   tests/unit/line_reader_test.cpp

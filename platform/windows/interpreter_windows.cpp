@@ -1,4 +1,4 @@
-#include "platform/windows/comspec_windows.h"
+#include "platform/windows/interpreter_windows.h"
 
 namespace {
 

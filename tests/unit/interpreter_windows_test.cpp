@@ -1,6 +1,6 @@
 // Which COMSPEC values name the interpreter: the rule needs no Windows
 // header, so it is tested in both builds.
-#include "platform/windows/comspec_windows.h"
+#include "platform/windows/interpreter_windows.h"
 
 #include <gtest/gtest.h>
 
