@@ -31,6 +31,7 @@ set(core_sources
   core/pc_keys.cpp
   core/screen_diff.cpp
   core/shell_reader.cpp
+  core/shell_rough.cpp
   core/shell_scan.cpp
   core/shell_tokens.cpp
   core/shown_screen.cpp

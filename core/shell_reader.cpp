@@ -4,97 +4,15 @@
 #include <string_view>
 
 #include "core/dos_path.h"
+#include "core/shell_characters.h"
+#include "core/shell_rough.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-bool IsOperator(char c) {
-  switch (c) {
-    case ';':
-    case '&':
-    case '|':
-    case '(':
-    case ')':
-    case '<':
-    case '>':
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool EndsWord(char c) { return IsBlank(c) || IsOperator(c); }
-
-bool IsNameCharacter(char c, bool first) {
-  return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (!first && c >= '0' && c <= '9');
-}
-
-bool IsSpecialParameter(char c) {
-  return (c >= '0' && c <= '9') ||
-         std::string_view("?@*#!-").find(c) != std::string_view::npos;
-}
 
 struct Frame {
   ShellPlace place;
   bool substitution = false;  // an Outside frame opened by "$("
   int depth = 0;              // open parentheses inside that substitution
-};
-
-// Where the shell stands behind a construct the reader does not follow:
-// enough to tell the blanks and operators that separate words.
-class Rough {
- public:
-  // Takes |c|, which follows |before|: whether it separates words, as a
-  // blank or an operator outside every quote and bracket.
-  bool Separates(char c, char before) {
-    const bool escaped = escaped_;
-    escaped_ = false;
-    if (escaped) return false;
-    if (single_) {
-      single_ = c != '\'';
-      return false;
-    }
-    if (c == '\\') {
-      escaped_ = true;
-    } else if (c == '"') {
-      double_quoted_ = backquoted_ ? double_quoted_ : !double_quoted_;
-    } else if (c == '`') {
-      backquoted_ = double_quoted_ ? backquoted_ : !backquoted_;
-    } else if (double_quoted_ || backquoted_) {
-      // Inside them nothing separates.
-    } else if (c == '\'') {
-      single_ = true;
-    } else if (c == '(') {
-      ++parentheses_;
-    } else if (c == ')' && parentheses_ > 0) {
-      --parentheses_;
-    } else if (c == '{' && before == '$') {
-      ++braces_;
-    } else if (c == '}' && braces_ > 0) {
-      --braces_;
-    } else {
-      return !Open() && EndsWord(c);
-    }
-    return false;
-  }
-
-  // A byte the program puts in, which stands for itself.
-  void TakeInserted() { escaped_ = false; }
-
-  bool Open() const {
-    return single_ || double_quoted_ || backquoted_ || parentheses_ > 0 ||
-           braces_ > 0;
-  }
-
- private:
-  bool single_ = false;
-  bool double_quoted_ = false;
-  bool backquoted_ = false;
-  bool escaped_ = false;
-  int parentheses_ = 0;
-  int braces_ = 0;
 };
 
 class ShellReader {
@@ -221,7 +139,7 @@ class ShellReader {
       Add(ShellPieceKind::kComment);
     } else if (word_start && frames_.back().substitution &&
                s_.compare(i_, 4, "case") == 0 &&
-               (i_ + 4 == s_.size() || EndsWord(s_[i_ + 4]))) {
+               (i_ + 4 == s_.size() || EndsShellWord(s_[i_ + 4]))) {
       // In "case x in a)" the parenthesis closes nothing; not followed here.
       unfollowed_ = true;
     } else if (word_start && RedirectionAt(i_) > 0) {
@@ -235,7 +153,7 @@ class ShellReader {
       Add(ShellPieceKind::kQuote);
     } else if (c == '$' || c == '`') {
       TakeExpansion(c);
-    } else if (EndsWord(c)) {
+    } else if (EndsShellWord(c)) {
       ReadSeparator(c);
     } else {
       Add(ShellPieceKind::kText);
@@ -266,7 +184,7 @@ class ShellReader {
   // A blank or an operator outside quotes.
   void ReadSeparator(char c) {
     word_start_ = true;
-    if (IsBlank(c)) {
+    if (IsShellBlank(c)) {
       Add(ShellPieceKind::kBlank);
     } else if (c == '<' || c == '>') {
       Add(ShellPieceKind::kRedirection, RedirectionAt(i_));
@@ -325,10 +243,11 @@ class ShellReader {
     const std::size_t next = i_ + 1;
     if (next >= s_.size() || UnitAt(next)) {
       Add(ShellPieceKind::kText);
-    } else if (IsNameCharacter(s_[next], true)) {
-      Add(ShellPieceKind::kParameter,
-          1 + RunOf(next, [](char d) { return IsNameCharacter(d, false); }));
-    } else if (IsSpecialParameter(s_[next])) {
+    } else if (IsShellNameCharacter(s_[next], true)) {
+      Add(ShellPieceKind::kParameter, 1 + RunOf(next, [](char d) {
+                                        return IsShellNameCharacter(d, false);
+                                      }));
+    } else if (IsShellSpecialParameter(s_[next])) {
       Add(ShellPieceKind::kParameter, 2);
     } else if (s_[next] == '$' && !UnitAt(next + 1)) {
       // $$: the second '$' is read anew, as it may begin "$(". In front of
@@ -360,7 +279,7 @@ class ShellReader {
         continue;
       }
       if (comment_) {
-        if (IsBlank(c)) return;
+        if (IsShellBlank(c)) return;
         Add(ShellPieceKind::kText);
         continue;
       }
@@ -381,7 +300,7 @@ class ShellReader {
           Add(ShellPieceKind::kQuote);
           frames_.pop_back();
         }
-      } else if (EndsWord(c) || c == '\'' || (c == '"' && unfollowed_)) {
+      } else if (EndsShellWord(c) || c == '\'' || (c == '"' && unfollowed_)) {
         return;
       } else if (c == '"') {
         frames_.push_back({ShellPlace::kDouble});
@@ -399,7 +318,7 @@ class ShellReader {
   void ReadRoughly(char c) {
     if (!rough_.Separates(c, Before())) {
       Add(ShellPieceKind::kText);
-    } else if (IsBlank(c)) {
+    } else if (IsShellBlank(c)) {
       Add(ShellPieceKind::kBlank);
     } else if (c == '<' || c == '>') {
       Add(ShellPieceKind::kRedirection, RedirectionAt(i_));
@@ -437,7 +356,7 @@ class ShellReader {
   std::size_t i_ = 0;
   std::vector<Frame> frames_;
   std::vector<ShellPiece> pieces_;
-  Rough rough_;
+  ShellRough rough_;
   bool word_start_ = true;
   bool behind_quote_ = false;  // directly behind an opening double quote
   bool comment_ = false;       // the rest of the line is a comment

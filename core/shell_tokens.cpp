@@ -10,21 +10,17 @@
 #include <vector>
 
 #include "core/command_scan.h"
+#include "core/shell_characters.h"
 #include "core/shell_reader.h"
 
 namespace {
-
-bool IsNameCharacter(char c, bool first) {
-  return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (!first && c >= '0' && c <= '9');
-}
 
 // NAME=... with nothing quoted in front of the '='.
 bool IsAssignment(std::string_view unquoted_start) {
   const std::size_t equals = unquoted_start.find('=');
   if (equals == 0 || equals == std::string_view::npos) return false;
   for (std::size_t i = 0; i < equals; ++i) {
-    if (!IsNameCharacter(unquoted_start[i], i == 0)) return false;
+    if (!IsShellNameCharacter(unquoted_start[i], i == 0)) return false;
   }
   return true;
 }
@@ -185,7 +181,7 @@ class Tokenizer {
         "PS2",   "PS4",    "PWD",    "RANDOM", "SECONDS", "SHLVL", "UID"};
     // clang-format on
     const bool own = std::find(kOwn.begin(), kOwn.end(), name) != kOwn.end();
-    if (!own && !name.empty() && IsNameCharacter(name.front(), true)) {
+    if (!own && !name.empty() && IsShellNameCharacter(name.front(), true)) {
       Append(WordPart::Kind::kVariable, name, quoted);
     } else {
       word_.resolvable = false;  // $1, $?, $$: the shell's own

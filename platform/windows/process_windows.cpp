@@ -15,8 +15,8 @@
 #include "platform/process.h"
 #include "platform/windows/batch_cleanup_windows.h"
 #include "platform/windows/cmd_path_windows.h"
-#include "platform/windows/interpreter_windows.h"
 #include "platform/windows/handle_windows.h"
+#include "platform/windows/interpreter_windows.h"
 #include "platform/windows/output_file_windows.h"
 #include "platform/windows/wide_calls_windows.h"
 
