@@ -26,6 +26,8 @@ set(core_sources
   core/failure.cpp
   core/file_errors.cpp
   core/key_decoder.cpp
+  core/key_decoder_code_points.cpp
+  core/key_decoder_sequences.cpp
   core/key_queue.cpp
   core/line_reader.cpp
   core/pc_keys.cpp
