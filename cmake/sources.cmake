@@ -72,6 +72,8 @@ set(posix_sources
   platform/posix/process_posix.cpp
   platform/posix/standard_descriptors_posix.cpp
   platform/posix/temp_folder_posix.cpp
+  platform/posix/terminal_job_posix.cpp
+  platform/posix/terminal_modes_posix.cpp
   platform/posix/terminal_posix.cpp
   platform/posix/terminal_output_posix.cpp
   platform/posix/terminal_signals_posix.cpp
