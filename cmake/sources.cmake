@@ -103,6 +103,8 @@ set(windows_sources
   platform/windows/plain_text_windows.cpp
   platform/windows/process_windows.cpp
   platform/windows/temp_folder_windows.cpp
+  platform/windows/terminal_input_windows.cpp
+  platform/windows/terminal_output_windows.cpp
   platform/windows/terminal_windows.cpp
   platform/windows/wide_calls_windows.cpp
 )
