@@ -26,6 +26,8 @@ set(core_sources
   core/failure.cpp
   core/file_errors.cpp
   core/key_decoder.cpp
+  core/key_decoder_code_points.cpp
+  core/key_decoder_sequences.cpp
   core/key_queue.cpp
   core/line_reader.cpp
   core/pc_keys.cpp
@@ -72,6 +74,8 @@ set(posix_sources
   platform/posix/process_posix.cpp
   platform/posix/standard_descriptors_posix.cpp
   platform/posix/temp_folder_posix.cpp
+  platform/posix/terminal_job_posix.cpp
+  platform/posix/terminal_modes_posix.cpp
   platform/posix/terminal_posix.cpp
   platform/posix/terminal_output_posix.cpp
   platform/posix/terminal_signals_posix.cpp
@@ -101,6 +105,8 @@ set(windows_sources
   platform/windows/plain_text_windows.cpp
   platform/windows/process_windows.cpp
   platform/windows/temp_folder_windows.cpp
+  platform/windows/terminal_input_windows.cpp
+  platform/windows/terminal_output_windows.cpp
   platform/windows/terminal_windows.cpp
   platform/windows/wide_calls_windows.cpp
 )

@@ -7,8 +7,15 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "core/key_decoder_sequences.h"
 #include "core/pc_keys.h"
 #include "core/utf8.h"
+
+Text SingleByteKey(unsigned char byte) {
+  // Ctrl+2 (the NUL byte) is a key without a character on the PC.
+  if (byte == 0) return ScanCodeKey(kNulScanCode);
+  return Text(1, static_cast<char>(byte));
+}
 
 namespace {
 
@@ -21,19 +28,6 @@ constexpr unsigned char kEightBitCsi = 0x9B;
 // keeps a stuck sequence from holding input forever.
 constexpr std::size_t kMaxSequenceLength = 64;
 
-// The modifier bits of a sequence (its modifier parameter minus one) that
-// the PC keyboard has: Shift, Alt and Ctrl. Meta of the xterm family, and
-// Super, Hyper and Meta of the kitty protocol, make no PC key; its Caps Lock
-// and Num Lock bits only say which locks are on.
-constexpr int kPcModifiers = kShiftHeld | kAltHeld | kControlHeld;
-constexpr int kLockModifiers = 64 | 128;
-
-// A key of a sequence: no PC key with a modifier the PC lacks.
-Text KeyOf(const PcKey& key, int modifiers) {
-  if (modifiers & ~kPcModifiers) return {};
-  return KeyWithModifiers(key, modifiers);
-}
-
 // One step of decoding at the start of the pending bytes: either more bytes
 // are needed, or |length| bytes are taken and yield |key| (maybe none).
 struct Step {
@@ -45,12 +39,6 @@ struct Step {
 Step NeedMore() { return Step{true, 0, {}}; }
 Step Take(std::size_t length, Text key = {}) {
   return Step{false, length, std::move(key)};
-}
-
-Text SingleByteKey(unsigned char byte) {
-  // Ctrl+2 (the NUL byte) is a key without a character on the PC.
-  if (byte == 0) return ScanCodeKey(kNulScanCode);
-  return Text(1, static_cast<char>(byte));
 }
 
 Step DecodeCharacter(std::string_view bytes) {
@@ -67,260 +55,6 @@ Step DecodeCharacter(std::string_view bytes) {
   const std::optional<unsigned char> byte = Cp437ByteOf(character.code_point);
   if (!byte) return Take(character.length);
   return Take(character.length, SingleByteKey(*byte));
-}
-
-// The numbers of a parameter string such as "6;5" or "27;1:3": fields
-// split at ';', each with its subfields split at ':' (the kitty protocol's
-// event type and alternate keys); an empty one is 0. Private markers such
-// as '?' or '>' make the parameters unusable: nullopt.
-using Fields = std::vector<std::vector<int>>;
-
-std::optional<Fields> ParseParameters(std::string_view text) {
-  Fields fields(1, std::vector<int>(1, 0));
-  for (const char c : text) {
-    if (c == ';') {
-      fields.emplace_back(1, 0);
-    } else if (c == ':') {
-      fields.back().push_back(0);
-    } else if (c >= '0' && c <= '9') {
-      int& number = fields.back().back();
-      if (number > 99999) return std::nullopt;
-      number = number * 10 + (c - '0');
-    } else {
-      return std::nullopt;
-    }
-  }
-  return fields;
-}
-
-// Subfield |sub| of field |field|, or |fallback| where the sequence has
-// none or leaves it empty.
-int FieldAt(const Fields& fields, std::size_t field, std::size_t sub,
-            int fallback) {
-  if (field >= fields.size() || sub >= fields[field].size()) return fallback;
-  const int number = fields[field][sub];
-  return number == 0 ? fallback : number;
-}
-
-// The modifiers of a sequence and whether it reports a key being let go.
-struct Modifiers {
-  int bits = 0;
-  bool release = false;
-};
-
-// Field |field| as the modifier parameter (1 and 0 mean none) with the
-// event type after a ':' (1 press, 2 repeat, 3 release). Nothing where the
-// parameter names more modifiers than any terminal has.
-std::optional<Modifiers> ModifiersAt(const Fields& fields, std::size_t field) {
-  constexpr int kRelease = 3;
-  const int parameter = FieldAt(fields, field, 0, 1);
-  if (parameter > 256) return std::nullopt;
-  return Modifiers{(parameter - 1) & ~kLockModifiers,
-                   FieldAt(fields, field, 1, 1) == kRelease};
-}
-
-// A key of a sequence, with the modifiers the sequence itself implies.
-struct SequenceKey {
-  PcKey key;
-  int modifiers;
-};
-
-// CSI n ~ (and rxvt's $ ^ @ finals). The Linux console and rxvt give Shift
-// with F1 to F10 the codes of F11 to F20, so F13 to F20 are Shift+F3 to
-// Shift+F10 on the PC.
-struct TildeCode {
-  int code;
-  SequenceKey key;
-};
-constexpr TildeCode kTildeCodes[] = {
-    {1, {kHome, 0}},          {2, {kInsert, 0}},       {3, {kDelete, 0}},
-    {4, {kEnd, 0}},           {5, {kPageUp, 0}},       {6, {kPageDown, 0}},
-    {7, {kHome, 0}},          {8, {kEnd, 0}},          {11, {kF1, 0}},
-    {12, {kF2, 0}},           {13, {kF3, 0}},          {14, {kF4, 0}},
-    {15, {kF5, 0}},           {17, {kF6, 0}},          {18, {kF7, 0}},
-    {19, {kF8, 0}},           {20, {kF9, 0}},          {21, {kF10, 0}},
-    {23, {kF11, 0}},          {24, {kF12, 0}},         {25, {kF3, kShiftHeld}},
-    {26, {kF4, kShiftHeld}},  {28, {kF5, kShiftHeld}}, {29, {kF6, kShiftHeld}},
-    {31, {kF7, kShiftHeld}},  {32, {kF8, kShiftHeld}}, {33, {kF9, kShiftHeld}},
-    {34, {kF10, kShiftHeld}},
-};
-
-// CSI and SS3 sequences that end in a letter.
-struct LetterCode {
-  char final_byte;
-  SequenceKey key;
-};
-constexpr LetterCode kLetterCodes[] = {
-    {'A', {kUp, 0}},
-    {'B', {kDown, 0}},
-    {'C', {kRight, 0}},
-    {'D', {kLeft, 0}},
-    {'E', {kBegin, 0}},
-    {'F', {kEnd, 0}},
-    {'H', {kHome, 0}},
-    {'P', {kF1, 0}},
-    {'Q', {kF2, 0}},
-    {'R', {kF3, 0}},
-    {'S', {kF4, 0}},
-    {'Z', {kBackTab, 0}},
-    // rxvt: Shift with an arrow (after SS3 these are Ctrl, see Ss3Key)
-    {'a', {kUp, kShiftHeld}},
-    {'b', {kDown, kShiftHeld}},
-    {'c', {kRight, kShiftHeld}},
-    {'d', {kLeft, kShiftHeld}},
-};
-
-std::optional<SequenceKey> TildeKey(int code) {
-  for (const TildeCode& entry : kTildeCodes) {
-    if (entry.code == code) return entry.key;
-  }
-  return std::nullopt;
-}
-
-std::optional<SequenceKey> LetterKey(char final_byte) {
-  for (const LetterCode& entry : kLetterCodes) {
-    if (entry.final_byte == final_byte) return entry.key;
-  }
-  return std::nullopt;
-}
-
-// The kitty protocol names the keypad's keys by code points of its own; the
-// keypad gives the PC's characters and navigation keys.
-constexpr char32_t kKeypadFirst = 57399;  // KP_0
-constexpr char32_t kKeypadLeft = 57417;
-constexpr char32_t kKeypadLast = 57427;  // KP_BEGIN
-// Code points the protocol keeps for keys without a character (F13 and
-// up, the keypad, media keys, modifier keys pressed alone).
-constexpr char32_t kPrivateUseFirst = 0xE000;
-constexpr char32_t kPrivateUseLast = 0xF8FF;
-
-Text KeypadKey(char32_t code_point, int modifiers) {
-  static constexpr std::string_view kCharacters = "0123456789./*-+\r=,";
-  static constexpr PcKey kNavigation[] = {kLeft,   kRight,    kUp,   kDown,
-                                          kPageUp, kPageDown, kHome, kEnd,
-                                          kInsert, kDelete,   kBegin};
-  if (code_point >= kKeypadLeft) {
-    return KeyOf(kNavigation[code_point - kKeypadLeft], modifiers);
-  }
-  if (modifiers != 0) return {};
-  return Text(1, kCharacters[code_point - kKeypadFirst]);
-}
-
-// A key named by its code point (the kitty protocol's CSI u form, xterm's
-// modifyOtherKeys), with |shifted| the protocol's shifted form of it, 0
-// where it names none.
-Text CodePointKey(char32_t code_point, char32_t shifted, int modifiers) {
-  if (code_point >= kKeypadFirst && code_point <= kKeypadLast) {
-    return KeypadKey(code_point, modifiers);
-  }
-  const bool private_use =
-      code_point >= kPrivateUseFirst && code_point <= kPrivateUseLast;
-  if (code_point == 0 || private_use || (modifiers & ~kPcModifiers)) {
-    return {};
-  }
-  if (code_point == '\t' && (modifiers & kShiftHeld)) {
-    return KeyOf(kBackTab, modifiers & ~kShiftHeld);
-  }
-  const bool letter = (code_point >= 'a' && code_point <= 'z') ||
-                      (code_point >= 'A' && code_point <= 'Z');
-  const bool printable = code_point >= ' ' && code_point != 0x7F;
-  if ((modifiers & kShiftHeld) && printable) {
-    if (shifted != 0) {
-      code_point = shifted;
-    } else if (letter) {
-      code_point &= ~0x20u;  // the capital
-    } else {
-      return {};  // Shift with '.' is another key, which the layout names
-    }
-  }
-  if (modifiers & kAltHeld) {
-    return code_point < 0x80
-               ? AltCharacterKey(static_cast<unsigned char>(code_point))
-               : Text();
-  }
-  if (modifiers & kControlHeld) {
-    // Ctrl with a letter is its control character (Ctrl+C the key 3).
-    if (!letter) return {};
-    return Text(1, static_cast<char>(code_point & 0x1F));
-  }
-  const std::optional<unsigned char> byte = Cp437ByteOf(code_point);
-  if (!byte) return {};
-  return SingleByteKey(*byte);
-}
-
-// CSI code u, and CSI code ; modifiers u with the event type, the shifted
-// key and the text of the kitty protocol.
-Text CodePointSequenceKey(const Fields& fields) {
-  const std::optional<Modifiers> modifiers = ModifiersAt(fields, 1);
-  if (!modifiers || modifiers->release) return {};
-  return CodePointKey(static_cast<char32_t>(fields[0][0]),
-                      static_cast<char32_t>(FieldAt(fields, 0, 1, 0)),
-                      modifiers->bits);
-}
-
-// xterm's modifyOtherKeys: CSI 27 ; modifiers ; code ~.
-constexpr int kOtherKeyCode = 27;
-
-Text CsiKey(std::string_view parameters, char final_byte) {
-  const std::optional<Fields> fields = ParseParameters(parameters);
-  if (!fields) return {};
-  if (final_byte == 'u') return CodePointSequenceKey(*fields);
-  if (final_byte == '~' && fields->size() == 3 &&
-      (*fields)[0][0] == kOtherKeyCode) {
-    const std::optional<Modifiers> modifiers = ModifiersAt(*fields, 1);
-    if (!modifiers) return {};
-    return CodePointKey(static_cast<char32_t>(FieldAt(*fields, 2, 0, 0)), 0,
-                        modifiers->bits);
-  }
-  if (fields->size() > 2 || (*fields)[0].size() > 1) return {};
-  const std::optional<Modifiers> modifiers = ModifiersAt(*fields, 1);
-  if (!modifiers || modifiers->release) return {};
-  int bits = modifiers->bits;
-
-  // rxvt gives the modifiers of CSI n ~ in its final byte instead.
-  static constexpr std::string_view kTildeFinals = "~$^@";
-  static constexpr int kTildeFinalModifiers[] = {0, kShiftHeld, kControlHeld,
-                                                 kControlHeld | kShiftHeld};
-  const int number = (*fields)[0][0];
-  std::optional<SequenceKey> key;
-  if (const std::size_t tilde = kTildeFinals.find(final_byte);
-      tilde != std::string_view::npos) {
-    key = TildeKey(number);
-    bits |= kTildeFinalModifiers[tilde];
-  } else if (number <= 1) {
-    key = LetterKey(final_byte);
-  }
-  if (!key) return {};
-  return KeyOf(key->key, bits | key->modifiers);
-}
-
-// The keypad in application mode sends SS3 and a letter for its characters.
-std::optional<char> KeypadCharacter(char final_byte) {
-  static constexpr std::string_view kFinals = "jklmnopqrstuvwxyMXI ";
-  static constexpr std::string_view kCharacters = "*+,-./0123456789\r=\t ";
-  const std::size_t place = kFinals.find(final_byte);
-  if (place == std::string_view::npos) return std::nullopt;
-  return kCharacters[place];
-}
-
-Text Ss3Key(std::string_view digits, char final_byte) {
-  const std::optional<Fields> fields = ParseParameters(digits);
-  if (!fields) return {};
-  const std::optional<Modifiers> bits = ModifiersAt(*fields, 0);
-  if (!bits) return {};
-  const int modifiers = bits->bits;
-  if (final_byte >= 'a' && final_byte <= 'd') {  // rxvt: Ctrl with an arrow
-    const SequenceKey key = *LetterKey(static_cast<char>(final_byte - 32));
-    return KeyOf(key.key, modifiers | kControlHeld);
-  }
-  if (const auto key = LetterKey(final_byte); key && final_byte != 'Z') {
-    return KeyOf(key->key, modifiers | key->modifiers);
-  }
-  if (const auto character = KeypadCharacter(final_byte)) {
-    if (modifiers != 0) return {};
-    return Text(1, *character);
-  }
-  return {};
 }
 
 bool IsParameterByte(unsigned char byte) {

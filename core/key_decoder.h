@@ -3,7 +3,9 @@
 // with no I/O and no clock: the POSIX terminal feeds it what it reads with
 // the time it read it, and tells it the time while it waits. The codes come
 // from pc_keys.h, the characters through utf8.h, and the key strings that
-// a terminal's description names are taught to it by terminal_keys.h.
+// a terminal's description names are taught to it by terminal_keys.h. What
+// a finished sequence means is read in key_decoder_sequences.cpp and, for
+// the keys named by their code point, key_decoder_code_points.cpp.
 #pragma once
 
 #include <chrono>

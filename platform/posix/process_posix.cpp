@@ -23,6 +23,7 @@
 #include "platform/posix/command_processor_posix.h"
 #include "platform/posix/current_directory_posix.h"
 #include "platform/posix/descriptor_posix.h"
+#include "platform/posix/terminal_job_posix.h"
 #include "platform/posix/terminal_signals_posix.h"
 #include "platform/process.h"
 

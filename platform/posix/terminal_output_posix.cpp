@@ -12,6 +12,7 @@
 #include "core/console.h"
 #include "core/screen_diff.h"
 #include "platform/posix/codeset_posix.h"
+#include "platform/posix/terminal_modes_posix.h"
 #include "platform/posix/terminal_sequences_posix.h"
 #include "platform/posix/terminal_signals_posix.h"
 

@@ -1,8 +1,8 @@
 // The console on a POSIX terminal: taking it over and giving it back, keys
 // through the cursor-report filter and the key decoder, and a wait in
 // poll() that costs nothing while the speaker does not press a button. The
-// signal handlers and the modes are in terminal_signals_posix.cpp, the
-// rendering in terminal_output_posix.cpp.
+// modes are in terminal_modes_posix.cpp, the signal handlers in
+// terminal_signals_posix.cpp, the rendering in terminal_output_posix.cpp.
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +24,7 @@
 #include "platform/posix/codeset_posix.h"
 #include "platform/posix/standard_descriptors_posix.h"
 #include "platform/posix/terminal_description.h"
+#include "platform/posix/terminal_modes_posix.h"
 #include "platform/posix/terminal_output_posix.h"
 #include "platform/posix/terminal_sequences_posix.h"
 #include "platform/posix/terminal_signals_posix.h"

@@ -7,19 +7,20 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <string>
 
+#include "platform/posix/terminal_handler_state_posix.h"
 #include "platform/posix/terminal_sequences_posix.h"
+
+HandlerState g_handler_state;
 
 namespace {
 
 // Every signal whose default action ends the process, except the crashes
-// below: the terminal is given back, then the default action follows.
+// (kCrashSignals): the terminal is given back, then the default action follows.
 constexpr int kTerminationSignals[] = {
     SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGUSR1, SIGUSR2,
     SIGALRM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP,
@@ -33,97 +34,16 @@ constexpr int kTerminationSignals[] = {
     SIGSTKFLT,
 #endif
 };
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::size_t kCrashCount = std::size(kCrashSignals);
 
-// What the signal handlers read: set before they are installed, or atomic.
-struct HandlerState {
-  termios saved{};
-  termios raw{};
-  // The terminal's modes are not those found at start (raw, or echo off
-  // for a command).
-  volatile std::sig_atomic_t modes_changed = 0;
-  // The program draws on the terminal and reads its keys (not while a
-  // command runs): after a stop it takes the terminal again.
-  volatile std::sig_atomic_t owns_terminal = 0;
-  volatile std::sig_atomic_t output_is_console = 0;
-  volatile std::sig_atomic_t resized = 0;
-  volatile std::sig_atomic_t continued = 0;
-  volatile std::sig_atomic_t continue_count = 0;
-  // A started command that runs as the terminal's foreground job: its
-  // process group (0 for none), whether it has the terminal now, and its
-  // modes while the program holds the terminal for a stop.
-  volatile std::sig_atomic_t command_group = 0;
-  volatile std::sig_atomic_t command_in_front = 0;
-  volatile std::sig_atomic_t command_modes_saved = 0;
-  termios command_modes{};
-  int wake_write = -1;
-  // Written on every way out, and when the program takes the terminal
-  // again; filled before the handlers are installed, never changed after.
-  std::string leave;
-  std::string take;
-  struct sigaction crash_actions[kCrashCount] {};
-  // The file that goes on a way out by a signal (the batch file of a
-  // running entry): read only while |file_to_delete_set|.
-  volatile std::sig_atomic_t file_to_delete_set = 0;
-  char file_to_delete[PATH_MAX] = {};
-};
-HandlerState g_handler_state;
-
-// The terminal's modes as found are in |g_handler_state.saved|.
-bool g_has_saved_modes = false;
-bool g_raw_mode = false;
 // Signals ignored by whoever started us (nohup, a background job) stay
 // ignored: noted before the first handler is installed.
 bool g_ignored_noted = false;
 bool g_ignored_at_start[NSIG]{};
 int g_wake_read = -1;
-// What a started command gets: the way out without showing the cursor.
-std::string g_command_modes;
 
 void WriteFromSignal(int fd, const void* bytes, std::size_t size) {
   const ssize_t written = write(fd, bytes, size);
   static_cast<void>(written);
-}
-
-// Makes |group| the terminal's foreground process group. From the
-// background that takes SIGTTOU blocked, as a shell does.
-void SetForegroundGroup(pid_t group) {
-  sigset_t stop_on_output;
-  sigset_t before;
-  sigemptyset(&stop_on_output);
-  sigaddset(&stop_on_output, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &stop_on_output, &before);
-  tcsetpgrp(STDIN_FILENO, group);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-// The terminal back from a started command that has it, its modes kept
-// for its return to the front.
-void TakeTerminalFromCommandJob() {
-  if (g_handler_state.command_group == 0 || !g_handler_state.command_in_front) {
-    return;
-  }
-  if (tcgetattr(STDIN_FILENO, &g_handler_state.command_modes) == 0) {
-    g_handler_state.command_modes_saved = 1;
-  }
-  SetForegroundGroup(getpgrp());
-  g_handler_state.command_in_front = 0;
-}
-
-// A started command goes on as the foreground job, with its modes.
-void ResumeCommandJob() {
-  const pid_t group = g_handler_state.command_group;
-  if (group == 0) return;
-  if (!g_handler_state.command_in_front) {
-    if (g_handler_state.command_modes_saved &&
-        tcsetattr(STDIN_FILENO, TCSANOW, &g_handler_state.command_modes) == 0) {
-      g_handler_state.modes_changed = 1;
-    }
-    SetForegroundGroup(group);
-    g_handler_state.command_in_front = 1;
-  }
-  kill(-group, SIGCONT);
 }
 
 void RestoreFromSignal() {
@@ -287,73 +207,6 @@ void NoteSignalsIgnoredAtStart() {
 
 }  // namespace
 
-void KeepTerminalAsFound(bool input_is_console, bool output_is_console) {
-  g_handler_state.output_is_console = output_is_console ? 1 : 0;
-  g_has_saved_modes =
-      input_is_console && tcgetattr(STDIN_FILENO, &g_handler_state.saved) == 0;
-}
-
-void PrepareModeStrings(const TerminalDescription& description,
-                        const TerminalGlyphs* glyphs) {
-  const std::string no_string;
-  const std::string& exit_line_set =
-      glyphs != nullptr ? glyphs->exit_line_set : no_string;
-  const std::string& enable_line_set =
-      glyphs != nullptr ? glyphs->enable_line_set : no_string;
-  // A line set that is no shift of G0 or G1 (the Linux console's) is left
-  // by its own string.
-  const std::string normal_set = std::string(kNormalModes) + exit_line_set;
-  // Each screen has flags of its own: the keyboard follows the screen.
-  g_command_modes = normal_set;
-  g_command_modes += kNormalScreen;
-  g_command_modes += kNormalKeyboard;
-  g_command_modes += kWholeScreenKeepingCursor;
-  g_command_modes += description.keypad_off;
-  g_command_modes += kNormalColours;
-  g_handler_state.leave = g_command_modes;
-  g_handler_state.leave += kShowCursor;
-  std::string& take = g_handler_state.take;
-  take = normal_set;
-  take += kNormalKeyboard;
-  take += enable_line_set;
-  take += description.keypad_on;
-  take += kHideCursor;
-}
-
-const std::string& LeaveSequence() { return g_handler_state.leave; }
-
-const std::string& CommandSequence() { return g_command_modes; }
-
-const std::string& TakeSequence() { return g_handler_state.take; }
-
-bool EnterRawMode() {
-  if (!g_has_saved_modes || g_raw_mode) return false;
-  termios& raw = g_handler_state.raw;
-  raw = g_handler_state.saved;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP |
-                                        INLCR | IGNCR | ICRNL | IXON | IXOFF);
-  // The renderer places the cursor itself: no translation of its bytes.
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  g_handler_state.modes_changed = 1;
-  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) != 0) return false;
-  g_raw_mode = true;
-  g_handler_state.owns_terminal = 1;
-  return true;
-}
-
-void LeaveRawMode(bool echo) {
-  if (!g_raw_mode) return;
-  g_handler_state.owns_terminal = 0;
-  g_raw_mode = false;
-  termios modes = g_handler_state.saved;
-  if (!echo) modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
-  g_handler_state.modes_changed = echo ? 0 : 1;
-}
-
 void InstallTerminationHandlers() {
   NoteSignalsIgnoredAtStart();
   ForEachTerminationSignal([](int signal_number) {
@@ -425,38 +278,4 @@ bool TakeContinued() {
   if (!g_handler_state.continued) return false;
   g_handler_state.continued = 0;
   return true;
-}
-
-bool CanRunCommandAsJob() {
-  return g_has_saved_modes && tcgetpgrp(STDIN_FILENO) == getpgrp();
-}
-
-void EnterCommandJob() {
-  setpgid(0, 0);
-  SetForegroundGroup(getpid());
-}
-
-void GiveTerminalToCommand(pid_t command) {
-  // Also done by the command itself: whichever comes first, the command
-  // never runs outside the front.
-  setpgid(command, command);
-  SetForegroundGroup(command);
-  g_handler_state.command_modes_saved = 0;
-  g_handler_state.command_in_front = 1;
-  g_handler_state.command_group = command;
-}
-
-void StopWithCommand() {
-  // The handler takes the terminal, gives it back as found and stops;
-  // continued, it hands the terminal to the command again.
-  raise(SIGTSTP);
-  ResumeCommandJob();
-}
-
-void TakeTerminalFromCommand() {
-  if (g_handler_state.command_group == 0) return;
-  const bool in_front = g_handler_state.command_in_front;
-  g_handler_state.command_group = 0;
-  g_handler_state.command_in_front = 0;
-  if (in_front) SetForegroundGroup(getpgrp());
 }

@@ -19,6 +19,7 @@
 #include "core/failure.h"
 #include "platform/directory.h"
 #include "platform/posix/terminal_description.h"
+#include "platform/posix/terminal_modes_posix.h"
 #include "platform/posix/terminal_signals_posix.h"
 #include "platform/process.h"
 #include "tests/unit/posix/run_in_child.h"

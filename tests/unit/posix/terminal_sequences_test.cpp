@@ -12,8 +12,8 @@
 
 #include "core/terminal_glyphs.h"
 #include "platform/posix/terminal_description.h"
+#include "platform/posix/terminal_modes_posix.h"
 #include "platform/posix/terminal_sequences_posix.h"
-#include "platform/posix/terminal_signals_posix.h"
 
 namespace {
 
