@@ -18,9 +18,6 @@
 
 namespace {
 
-// A path or name as the check's lines show it.
-Text Shown(const Text& text) { return ShownText(text); }
-
 // What the program receives of a word, as far as the check can know it.
 struct Value {
   Text text;
@@ -75,7 +72,7 @@ class WordJudge {
 
  private:
   void Say(const char* what, const Text& path) {
-    findings_.push_back(Cp437(what) + Shown(path));
+    findings_.push_back(Cp437(what) + ShownText(path));
   }
 
   // A variable set or named in the line itself may hold anything.
