@@ -192,17 +192,26 @@ TEST_F(StartTest, CommandRunsAsTheTerminalsForegroundJob) {
 // once the command has ended: every key is the program's.
 TEST_F(StartTest, WhatTheCommandLeavesBehindGetsNoKey) {
   ASSERT_TRUE(ExpectProgramInstalled("bash", "bash"));
-  StartWith(
-      {"bash -c 'echo $$ >b; read -rsn1 -t5 k </dev/tty; echo -n \"$k\" >g' &",
-       "echo zwei", "echo drei"});
+  // A read that fails (the terminal's answer to the program's own question
+  // after a command can wake it, and a reader in the background gets an
+  // error for it) is tried again: the reader stays until a key or the end.
+  session_.WriteFile("leser.sh",
+                     "echo $$ >b\n"
+                     "while [ $SECONDS -lt 30 ]; do\n"
+                     "  read -rsn1 -t30 k </dev/tty 2>/dev/null && break\n"
+                     "  sleep 0.05\n"
+                     "done\n"
+                     "echo -n \"$k\" >g\n");
+  StartWith({"bash leser.sh &", "echo zwei", "echo drei"});
   session_.SendText(".");
   ExpectStatusSoon("echo zwei");
   // Once it waits on the terminal, a key would reach it if it could.
   ASSERT_TRUE(session_.WaitUntil([&] {
     const std::string pid = session_.ReadFile("b").value_or("");
     return pid.ends_with('\n') && WaitsForInput(std::stoi(pid));
-  })) << "the reader does not wait";
-  const char* const kCycle[] = {"echo drei", "bash -c", "echo zwei"};
+  })) << "the reader does not wait: "
+      << session_.ReadFile("b").value_or("no pid");
+  const char* const kCycle[] = {"echo drei", "bash leser.sh", "echo zwei"};
   for (int press = 0; press < 6; ++press) {
     SCOPED_TRACE(press);
     session_.SendKeys({"NPage"});
